@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+class Transform;
+class World;
+
+// A behaviour attached to a scene object. Override the moments you need, as public members;
+// only the per-frame moments a type overrides cost anything per frame (the world reads that
+// from the type's description).
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    // Destroy was called and takes effect at the end of the frame.
+    bool isDestroying() const { return destroyRequested_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* AddComponent() const;
+
+    // Routines (see Routine.h). Starting one on an inactive object logs an error and returns a
+    // null handle.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine routine);
+    void StopAllCoroutines();
+
+    // Delayed calls of this component's operations by name.
+    void Invoke(std::string_view operation, float seconds);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+
+    // Calls an operation of this component's type by name now; false (and a log line) when
+    // the type has no such operation.
+    bool CallOperation(std::string_view operation, const OpArg& argument = {});
+
+    // ---- moments ----
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // "Level on 'Level/Panel'", for log lines.
+    std::string DebugName() const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Scheduler;
+
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool delivered_ = false;  // OnEnable delivered and not yet followed by OnDisable
+    bool started_ = false;
+    bool startPending_ = false;
+    bool destroyRequested_ = false;
+    std::int32_t listSlot_[3] = {-1, -1, -1};
+    std::vector<std::uint32_t> routines_;
+};
+
+namespace detail {
+template <class T>
+std::uint32_t MomentsOf() {
+    std::uint32_t flags = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        flags |= kHasFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        flags |= kHasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        flags |= kHasLateUpdate;
+    return flags;
+}
+}  // namespace detail
+
+}  // namespace engine

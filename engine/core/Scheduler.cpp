@@ -1,0 +1,227 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+// Sums of 1/60 s frames land a hair short of whole seconds; a wait is over within this.
+constexpr double kTimeTolerance = 1e-7;
+}  // namespace
+
+Scheduler::~Scheduler() {
+    for (std::uint32_t slot = 1; slot < records_.size(); ++slot)
+        if (records_[slot].live) records_[slot].handle.destroy();
+}
+
+Coroutine Scheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[slot];
+    r.handle = handle;
+    r.owner = owner;
+    r.live = true;
+    r.running = false;
+    r.stopped = false;
+    ++live_;
+    handle.promise().scheduler = this;
+    handle.promise().slot = slot;
+    if (owner) owner->routines_.push_back(slot);
+    Coroutine id{slot, r.generation};
+    Resume(slot);
+    return id;
+}
+
+Scheduler::Record* Scheduler::Find(Coroutine routine) {
+    if (!routine.slot || routine.slot >= records_.size()) return nullptr;
+    Record& r = records_[routine.slot];
+    return r.live && r.generation == routine.generation ? &r : nullptr;
+}
+
+const Scheduler::Record* Scheduler::Find(Coroutine routine) const {
+    return const_cast<Scheduler*>(this)->Find(routine);
+}
+
+bool Scheduler::IsRunning(Coroutine routine) const {
+    const Record* r = Find(routine);
+    return r && !r->stopped;
+}
+
+void Scheduler::Stop(Coroutine routine) {
+    Record* r = Find(routine);
+    if (!r) return;
+    if (r->running) r->stopped = true;  // destroyed when it suspends
+    else Destroy(routine.slot);
+}
+
+void Scheduler::StopAll(Component* owner) {
+    // Copy: destroying records edits the owner's list.
+    std::vector<std::uint32_t> slots = owner->routines_;
+    for (std::uint32_t slot : slots) Stop(Coroutine{slot, records_[slot].generation});
+}
+
+void Scheduler::Resume(std::uint32_t slot) {
+    records_[slot].running = true;
+    records_[slot].handle.resume();
+    Record& r = records_[slot];  // deque: stable even if the routine started others
+    r.running = false;
+    if (r.handle.done() || r.stopped) Destroy(slot);
+}
+
+void Scheduler::Destroy(std::uint32_t slot) {
+    Record& r = records_[slot];
+    if (!r.live) return;
+    Routine::Handle handle = r.handle;
+    if (r.owner) {
+        auto& list = r.owner->routines_;
+        list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+    }
+    r.live = false;
+    r.handle = {};
+    r.owner = nullptr;
+    ++r.generation;
+    --live_;
+    freeSlots_.push_back(slot);
+    handle.destroy();
+}
+
+void Scheduler::Register(std::uint32_t slot, WaitKind kind, double seconds) {
+    Record& r = records_[slot];
+    if (r.stopped) return;  // stopped from inside itself: it will not be resumed
+    Timer timer{0, ++sequence_, slot, r.generation};
+    switch (kind) {
+        case WaitKind::NextFrame:
+            timer.due = -1;
+            incomingGame_.push_back(timer);
+            break;
+        case WaitKind::GameSeconds:
+            timer.due = gameTime + seconds;
+            incomingGame_.push_back(timer);
+            break;
+        case WaitKind::RealSeconds:
+            timer.due = realTime + seconds;
+            incomingReal_.push_back(timer);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrameWaiters_.push_back({slot, r.generation});
+            break;
+        case WaitKind::PhysicsStep:
+            physicsWaiters_.push_back({slot, r.generation});
+            break;
+    }
+}
+
+void Scheduler::BeginFrame() {
+    for (const Timer& t : incomingGame_) gameTimers_.push(t);
+    incomingGame_.clear();
+    for (const Timer& t : incomingReal_) realTimers_.push(t);
+    incomingReal_.clear();
+    for (auto& invoke : incomingInvokes_)
+        invokes_.emplace(std::make_pair(invoke.due, invoke.sequence), std::move(invoke));
+    incomingInvokes_.clear();
+}
+
+void Scheduler::DrainHeap(TimerHeap& heap, double now) {
+    while (!heap.empty() && heap.top().due <= now + kTimeTolerance) {
+        Timer t = heap.top();
+        heap.pop();
+        if (Find(Coroutine{t.slot, t.generation})) Resume(t.slot);
+    }
+}
+
+void Scheduler::ResumeDue() {
+    DrainHeap(gameTimers_, gameTime);
+    DrainHeap(realTimers_, realTime);
+}
+
+void Scheduler::ResumeWaiters(std::vector<Waiter>& waiters) {
+    std::vector<Waiter> now;
+    now.swap(waiters);  // waits registered while these run belong to the next point
+    for (const Waiter& w : now)
+        if (Find(Coroutine{w.slot, w.generation})) Resume(w.slot);
+}
+
+void Scheduler::ResumeAfterPhysicsStep() { ResumeWaiters(physicsWaiters_); }
+void Scheduler::ResumeEndOfFrame() { ResumeWaiters(endOfFrameWaiters_); }
+
+std::string Scheduler::Describe(const Component* owner) {
+    return owner ? owner->DebugName() : std::string("a routine without owner");
+}
+
+void Scheduler::ReportException(std::uint32_t slot, std::exception_ptr error) {
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error("Exception in routine of " + Describe(records_[slot].owner) + ": " + what);
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    if (scheduler) scheduler->ReportException(slot, std::current_exception());
+}
+
+void Wait::await_suspend(Routine::Handle handle) const {
+    Routine::promise_type& p = handle.promise();
+    p.scheduler->Register(p.slot, kind_, seconds_);
+}
+
+// ---- delayed calls ----
+
+void Scheduler::Invoke(Component* owner, std::string operation, double delay) {
+    incomingInvokes_.push_back(
+        PendingInvoke{gameTime + delay, ++sequence_, owner->id(), owner, std::move(operation)});
+}
+
+void Scheduler::CancelInvoke(const Component* owner, std::string_view operation) {
+    auto matches = [&](const PendingInvoke& p) {
+        return p.ownerPointer == owner && p.owner == owner->id() && p.operation == operation;
+    };
+    std::erase_if(incomingInvokes_, matches);
+    std::erase_if(invokes_, [&](const auto& entry) { return matches(entry.second); });
+}
+
+void Scheduler::CancelInvoke(const Component* owner) {
+    auto matches = [&](const PendingInvoke& p) {
+        return p.ownerPointer == owner && p.owner == owner->id();
+    };
+    std::erase_if(incomingInvokes_, matches);
+    std::erase_if(invokes_, [&](const auto& entry) { return matches(entry.second); });
+}
+
+bool Scheduler::IsInvoking(const Component* owner, std::string_view operation) const {
+    auto matches = [&](const PendingInvoke& p) {
+        return p.ownerPointer == owner && p.owner == owner->id() && p.operation == operation;
+    };
+    if (std::any_of(incomingInvokes_.begin(), incomingInvokes_.end(), matches)) return true;
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const auto& entry) { return matches(entry.second); });
+}
+
+void Scheduler::RunDueInvokes() {
+    while (!invokes_.empty() && invokes_.begin()->first.first <= gameTime + kTimeTolerance) {
+        PendingInvoke call = std::move(invokes_.begin()->second);
+        invokes_.erase(invokes_.begin());
+        auto* owner = static_cast<Component*>(Object::Resolve(call.owner));
+        if (!owner) continue;
+        owner->CallOperation(call.operation);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,479 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "engine/core/Cloner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+World* g_current = nullptr;
+
+// Sums of 1/60 s frames fall a hair short of whole fixed steps.
+constexpr double kStepTolerance = 1e-9;
+
+enum ListIndex { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
+
+template <class F>
+void Guarded(Component& c, const char* moment, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error("Exception in " + c.DebugName() + " " + moment + ": " + e.what());
+    } catch (...) {
+        Log::Error("Exception in " + c.DebugName() + " " + moment + ": unknown error");
+    }
+}
+
+}  // namespace
+
+// ---- moment lists ----
+
+void World::MomentList::Add(Component* c, std::int32_t& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<std::int32_t>(items.size());
+    items.push_back(c);
+}
+
+void World::MomentList::Remove(std::int32_t& slot) {
+    if (slot < 0) return;
+    items[static_cast<std::size_t>(slot)] = nullptr;
+    ++holes;
+    slot = -1;
+}
+
+void World::MomentList::Compact(int which) {
+    std::size_t out = 0;
+    for (Component* c : items) {
+        if (!c) continue;
+        c->listSlot_[which] = static_cast<std::int32_t>(out);
+        items[out++] = c;
+    }
+    items.resize(out);
+    holes = 0;
+}
+
+template <class F>
+void World::RunList(MomentList& list, int which, const char* moment, F&& call) {
+    if (list.holes) list.Compact(which);
+    // Components added while the list runs get their first call in the next frame.
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        try {
+            call(c);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in " + c->DebugName() + " " + moment + ": " + e.what());
+        } catch (...) {
+            Log::Error("Exception in " + c->DebugName() + " " + moment + ": unknown error");
+        }
+    }
+}
+
+// ---- construction ----
+
+World::World() : active_(std::make_unique<Scene>("", -1)) {
+    previous_ = g_current;
+    g_current = this;
+    auto start = std::chrono::steady_clock::now();
+    realClock_ = [start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+}
+
+World::~World() {
+    // Objects first: their OnDisable and OnDestroy may still use the systems.
+    ++batchDepth_;  // nothing created from here on gets moments
+    auto tearDownScene = [this](Scene& scene) {
+        while (!scene.roots_.empty()) {
+            GameObject& root = *scene.roots_.back();
+            TearDown(root);
+            scene.roots_.pop_back();
+        }
+    };
+    tearDownScene(*active_);
+    tearDownScene(persistent_);
+    systemsByType_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+World& World::Current() {
+    if (!g_current) throw std::logic_error("no engine world exists");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+void World::SetRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+
+double World::RealTimeNow() const { return realClock_(); }
+
+// ---- objects ----
+
+GameObject* World::CreateObject(std::string name, GameObject* parent,
+                                const TypeInfo* transformType) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        raw->scene_ = active_.get();
+        active_->roots_.push_back(std::move(object));
+    }
+    raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    const TypeInfo& t = transformType ? *transformType : TypeOf<Transform>();
+    ++batchDepth_;  // the transform gets its moments with the object
+    raw->AddComponent(t);
+    --batchDepth_;
+    if (!raw->transform_) {
+        Log::Error("'" + t.name + "' is not a transform type; '" + raw->name() +
+                   "' gets a plain transform");
+        ++batchDepth_;
+        raw->AddComponent(TypeOf<Transform>());
+        --batchDepth_;
+    }
+    if (batchDepth_ > 0) {
+        // Children of objects made in this batch are reached through them.
+        raw->batchEpoch_ = batchEpoch_;
+        if (!parent || parent->batchEpoch_ != batchEpoch_) batchRoots_.push_back(raw);
+    } else {
+        Reconcile(*raw);
+    }
+    return raw;
+}
+
+void World::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    ++batchEpoch_;
+    std::vector<ObjectId> roots;
+    roots.reserve(batchRoots_.size());
+    for (GameObject* r : batchRoots_) roots.push_back(r->id());
+    batchRoots_.clear();
+    for (ObjectId id : roots)
+        if (auto* o = static_cast<GameObject*>(Object::Resolve(id))) Reconcile(*o);
+}
+
+void World::Reconcile(GameObject& o) {
+    o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+    if (batchDepth_ == 0)
+        for (std::size_t i = 0; i < o.components_.size(); ++i) Reconcile(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) Reconcile(*o.children_[i]);
+}
+
+void World::Reconcile(Component& c) {
+    if (batchDepth_ > 0) return;
+    GameObject& o = *c.gameObject_;
+    if (o.activeInHierarchy_ && !c.awoken_) {
+        c.awoken_ = true;
+        Guarded(c, "Awake", [&] { c.Awake(); });
+    }
+    bool wanted = c.enabled_ && o.activeInHierarchy_ && c.awoken_;
+    if (wanted && !c.delivered_) Deliver(c, true);
+    else if (!wanted && c.delivered_) Deliver(c, false);
+}
+
+void World::Deliver(Component& c, bool enable) {
+    if (enable) {
+        c.delivered_ = true;
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        if (!c.delivered_) return;  // disabled again from inside OnEnable
+        if (c.started_) {
+            if (c.type_->moments & kHasFixedUpdate) fixedUpdate_.Add(&c, c.listSlot_[kFixedList]);
+            if (c.type_->moments & kHasUpdate) update_.Add(&c, c.listSlot_[kUpdateList]);
+            if (c.type_->moments & kHasLateUpdate) lateUpdate_.Add(&c, c.listSlot_[kLateList]);
+        } else if (!c.startPending_) {
+            c.startPending_ = true;
+            pendingStart_.push_back(c.id());
+        }
+    } else {
+        c.delivered_ = false;
+        fixedUpdate_.Remove(c.listSlot_[kFixedList]);
+        update_.Remove(c.listSlot_[kUpdateList]);
+        lateUpdate_.Remove(c.listSlot_[kLateList]);
+        // Deactivating an object stops its routines; disabling one component does not.
+        if (!c.gameObject_->activeInHierarchy_ || c.destroyRequested_) scheduler_.StopAll(&c);
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyRequested_) return;
+    object->destroyRequested_ = true;
+    pendingDestroy_.push_back(object->id());
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyRequested_) return;
+    if (component == component->gameObject_->transform_) {
+        Log::Error("Cannot destroy the transform of '" + component->gameObject_->Path() +
+                   "'; destroy the object instead");
+        return;
+    }
+    component->destroyRequested_ = true;
+    pendingDestroy_.push_back(component->id());
+}
+
+void World::ProcessDestroys() {
+    // OnDestroy may ask for more destroys; they happen in this same pass.
+    while (!pendingDestroy_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(pendingDestroy_);
+        for (ObjectId id : batch) {
+            Object* o = Object::Resolve(id);
+            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(*g);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(*c);
+        }
+    }
+}
+
+void World::TearDown(GameObject& o) {
+    // Every component of the subtree is disabled before any of them hears OnDestroy.
+    std::vector<Component*> all;
+    std::function<void(GameObject&)> collect = [&](GameObject& g) {
+        g.destroyRequested_ = true;
+        for (auto& c : g.components_) all.push_back(c.get());
+        for (auto& child : g.children_) collect(*child);
+    };
+    collect(o);
+    for (Component* c : all) {
+        c->destroyRequested_ = true;
+        if (c->delivered_) Deliver(*c, false);
+    }
+    for (Component* c : all)
+        if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    for (Component* c : all) {
+        scheduler_.StopAll(c);
+        scheduler_.CancelInvoke(c);
+    }
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : o.scene()->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    o.parent_ = nullptr;
+    o.scene_ = nullptr;
+    return owned;
+}
+
+void World::DestroyNow(GameObject& o) {
+    TearDown(o);
+    // OnDestroy may have re-parented it; detach from wherever it is now.
+    std::unique_ptr<GameObject> owned = Detach(o);
+    owned.reset();
+}
+
+void World::DestroyNow(Component& c) {
+    GameObject& o = *c.gameObject_;
+    if (c.delivered_) Deliver(c, false);
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    scheduler_.StopAll(&c);
+    scheduler_.CancelInvoke(&c);
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](auto& p) { return p.get() == &c; });
+    if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object;
+    while (root->parent_) root = root->parent_;
+    if (root->scene_ == &persistent_) return;
+    std::unique_ptr<GameObject> owned = Detach(*root);
+    root->scene_ = &persistent_;
+    persistent_.roots_.push_back(std::move(owned));
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        visit(o);
+        for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+    };
+    for (std::size_t i = 0; i < active_->roots_.size(); ++i) walk(*active_->roots_[i]);
+    for (std::size_t i = 0; i < persistent_.roots_.size(); ++i) walk(*persistent_.roots_[i]);
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+    Batch batch(*this);
+    RemapTable remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::function<GameObject*(const GameObject&, GameObject*)> copyTree =
+        [&](const GameObject& source, GameObject* into) {
+            GameObject* copy = CreateObject(source.name(), into, &source.transform_->type());
+            copy->activeSelf_ = source.activeSelf_;
+            copy->activeInHierarchy_ = copy->activeSelf_ && (!into || into->activeInHierarchy_);
+            remap[source.id().index] = copy->id();
+            for (const auto& c : source.components_) {
+                Component* made = c.get() == source.transform_ ? copy->transform_
+                                                               : copy->AddComponent(c->type());
+                if (!made) continue;
+                made->enabled_ = c->enabled_;
+                remap[c->id().index] = made->id();
+                pairs.emplace_back(c.get(), made);
+            }
+            for (const auto& child : source.children_) copyTree(*child, copy);
+            return copy;
+        };
+    GameObject* root = copyTree(original, parent);
+    for (auto& [from, to] : pairs)
+        CopyFields(from->type(), to->type().self(to),
+                   from->type().self(const_cast<Component*>(from)), remap);
+    return root;
+}
+
+// ---- scenes ----
+
+std::optional<int> World::IndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < catalog_.size(); ++i)
+        if (catalog_[i].name == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+bool World::CanLoadScene(std::string_view name) const { return IndexOf(name).has_value(); }
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= catalog_.size()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded: the build has " + std::to_string(catalog_.size()) +
+                   " scenes");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void World::LoadScene(std::string_view name) {
+    auto index = IndexOf(name);
+    if (!index) {
+        Log::Error("Scene '" + std::string(name) +
+                   "' couldn't be loaded because it is not in the build");
+        return;
+    }
+    pendingLoad_ = *index;
+}
+
+void World::PerformSceneLoad(int buildIndex) {
+    pendingLoad_.reset();
+    std::unique_ptr<Scene> old = std::move(active_);
+    active_ = std::make_unique<Scene>(catalog_[static_cast<std::size_t>(buildIndex)].name,
+                                      buildIndex);
+    for (std::size_t i = 0; i < old->roots_.size(); ++i) TearDown(*old->roots_[i]);
+    // Objects of the old scene that OnDestroy moved into the persistent scene survive.
+    old.reset();
+    {
+        Batch batch(*this);
+        const SceneEntry& entry = catalog_[static_cast<std::size_t>(buildIndex)];
+        bool ok = false;
+        try {
+            ok = entry.build && entry.build(*this);
+        } catch (const std::exception& e) {
+            Log::Error("Scene '" + entry.name + "' failed to load: " + e.what());
+        }
+        if (!ok) Log::Error("Scene '" + entry.name + "' did not load completely");
+    }
+    sceneLoaded.Raise();
+}
+
+// ---- the frame ----
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {  // Start may enable more
+        auto* c = static_cast<Component*>(Object::Resolve(pendingStart_[i]));
+        if (!c) continue;
+        c->startPending_ = false;
+        if (c->started_ || !c->delivered_) continue;
+        c->started_ = true;
+        Guarded(*c, "Start", [&] { c->Start(); });
+        if (c->delivered_) {
+            if (c->type_->moments & kHasFixedUpdate) fixedUpdate_.Add(c, c->listSlot_[kFixedList]);
+            if (c->type_->moments & kHasUpdate) update_.Add(c, c->listSlot_[kUpdateList]);
+            if (c->type_->moments & kHasLateUpdate) lateUpdate_.Add(c, c->listSlot_[kLateList]);
+        }
+    }
+    pendingStart_.clear();
+}
+
+void World::FixedSteps() {
+    time_.fixedAccumulator += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0) return;
+    while (time_.fixedAccumulator + kStepTolerance >= step) {
+        time_.fixedAccumulator -= step;
+        time_.exactFixedTime += step;
+        time_.inFixedStep = true;
+        RunList(fixedUpdate_, kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        for (auto& s : systems_) s->PhysicsStep();
+        scheduler_.ResumeAfterPhysicsStep();
+        time_.inFixedStep = false;
+    }
+}
+
+void World::Frame(double deltaSeconds) {
+    World* outer = g_current;
+    g_current = this;
+    ++time_.frameCount;
+    double unscaled = std::clamp(deltaSeconds, 0.0, static_cast<double>(time_.maximumDeltaTime));
+    double scaled = unscaled * time_.timeScale;
+    time_.exactTime += scaled;
+    time_.deltaTime = static_cast<float>(scaled);
+    time_.unscaledDeltaTime = static_cast<float>(unscaled);
+    time_.time = static_cast<float>(time_.exactTime);
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.realtimeSinceStartup = static_cast<float>(RealTimeNow());
+    scheduler_.gameTime = time_.exactTime;
+    scheduler_.realTime = RealTimeNow();
+    scheduler_.BeginFrame();
+
+    if (pendingLoad_) PerformSceneLoad(*pendingLoad_);
+    RunStarts();
+    FixedSteps();
+    for (auto& s : systems_) s->ProcessInput();
+    RunList(update_, kUpdateList, "Update", [](Component* c) { c->Update(); });
+    scheduler_.ResumeDue();
+    scheduler_.RunDueInvokes();
+    for (auto& s : systems_) s->AfterUpdate();
+    RunList(lateUpdate_, kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    for (auto& s : systems_) s->Render();
+    scheduler_.ResumeEndOfFrame();
+    ProcessDestroys();
+    g_current = outer;
+}
+
+void World::SetApplicationPaused(bool paused) {
+    std::vector<ObjectId> targets;
+    ForEachObject([&](GameObject& o) {
+        for (auto& c : o.components_)
+            if (c->delivered_) targets.push_back(c->id());
+    });
+    for (ObjectId id : targets)
+        if (auto* c = static_cast<Component*>(Object::Resolve(id)))
+            Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+// ---- time ----
+
+float Time::deltaTime() {
+    const TimeState& t = World::Current().time();
+    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+float Time::time() {
+    const TimeState& t = World::Current().time();
+    return t.inFixedStep ? static_cast<float>(t.exactFixedTime) : t.time;
+}
+float Time::fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
+float Time::timeScale() { return World::Current().time().timeScale; }
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(World::Current().RealTimeNow());
+}
+std::int64_t Time::frameCount() { return World::Current().time().frameCount; }
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+// Game-visible times are 32-bit floats; the scheduler keeps its own exact clock.
+struct TimeState {
+    float deltaTime = 0;          // scaled length of this frame
+    float unscaledDeltaTime = 0;
+    float time = 0;               // scaled game time at the start of this frame
+    float unscaledTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut to this
+    float realtimeSinceStartup = 0;
+    std::int64_t frameCount = 0;
+    bool inFixedStep = false;
+    double exactTime = 0;
+    double exactFixedTime = 0;
+    double fixedAccumulator = 0;
+};
+
+// A part of the engine that takes part in the frame: physics, UI input, animators, audio,
+// rendering. Systems run in the order they were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PhysicsStep() {}
+    virtual void ProcessInput() {}
+    virtual void AfterUpdate() {}  // between Update and LateUpdate (animators)
+    virtual void Render() {}
+    virtual void OnObjectDestroyed(GameObject&) {}
+};
+
+// Everything that lives while the game runs: scenes and their objects, the clock, routines,
+// systems. One world is current at a time (the last one constructed that still lives); the
+// free functions below and the game's static helpers act on it. Main thread only.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // ---- the frame ----
+    // One frame, in order:
+    //  1. a scene load requested during the previous frame happens now (old non-persistent
+    //     objects disabled and destroyed, new objects created with Awake and OnEnable, then
+    //     the scene-loaded event);
+    //  2. Start for every component that has not started;
+    //  3. fixed steps of fixedDeltaTime while the accumulated time holds one: FixedUpdate,
+    //     the physics step with its trigger callbacks, then routines waiting for it;
+    //  4. input: systems sample the pointer and keys and dispatch UI presses and clicks;
+    //  5. Update; routines whose wait is over; due delayed calls; then animators;
+    //  6. LateUpdate; rendering; routines waiting for the end of the frame;
+    //  7. deferred destroys.
+    void Frame(double deltaSeconds);
+    const TimeState& time() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale; }
+    void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
+    void SetMaximumDeltaTime(float seconds) { time_.maximumDeltaTime = seconds; }
+    // Where real time comes from; by default a steady clock started with the world.
+    void SetRealClock(std::function<double()> clock);
+    double RealTimeNow() const;
+    Scheduler& scheduler() { return scheduler_; }
+
+    // ---- scenes ----
+    void SetCatalog(std::vector<SceneEntry> catalog) { catalog_ = std::move(catalog); }
+    const std::vector<SceneEntry>& catalog() const { return catalog_; }
+    // Requests a load at the start of the next frame. An unknown scene logs one line and
+    // changes nothing.
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    bool CanLoadScene(std::string_view name) const;
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return persistent_; }
+    int activeSceneIndex() const { return active_->buildIndex(); }
+    // Raised after each scene load (read the active scene to learn which).
+    MulticastEvent sceneLoaded;
+
+    // ---- objects ----
+    // A new object under a parent, or a root of the active scene. The transform type must be
+    // Transform or derive from it (RectTransform for UI objects).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr,
+                             const TypeInfo* transformType = nullptr);
+    // Takes effect at the end of the frame, after OnDisable and OnDestroy.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    // A deep copy of the hierarchy and its components; references inside the copy are
+    // remapped to the copy, references outside it are kept.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject([&](GameObject& o) {
+            if (found || (!includeInactive && !o.activeInHierarchy())) return;
+            found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        ForEachObject([&](GameObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return;
+            for (T* t : o.GetComponents<T>()) found.push_back(t);
+        });
+        return found;
+    }
+    // Every object of the active scene, then of the persistent scene, depth first.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // Objects created inside a batch get their Awake and OnEnable only when the outermost
+    // batch ends, so that a loader can resolve references between them first.
+    class Batch {
+    public:
+        explicit Batch(World& world) : world_(world) { ++world_.batchDepth_; }
+        ~Batch() { world_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // ---- application ----
+    void SetApplicationPaused(bool paused);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // ---- systems ----
+    template <class T>
+    T* Get() const {
+        auto it = systemsByType_.find(typeid(T));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    T* Add(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systemsByType_[typeid(T)] = raw;
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+
+    // Internal: kept in step with a component's moments by GameObject and Component.
+    void Reconcile(GameObject& object);
+    void Reconcile(Component& component);
+    bool inBatch() const { return batchDepth_ > 0; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct MomentList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+        void Add(Component* c, std::int32_t& slot);
+        void Remove(std::int32_t& slot);
+        void Compact(int which);
+    };
+    template <class F>
+    void RunList(MomentList& list, int which, const char* moment, F&& call);
+
+    void EndBatch();
+    void PerformSceneLoad(int buildIndex);
+    void RunStarts();
+    void FixedSteps();
+    void ProcessDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void TearDown(GameObject& object);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    std::optional<int> IndexOf(std::string_view name) const;
+    void Deliver(Component& c, bool enable);
+
+    TimeState time_;
+    Scheduler scheduler_;
+    std::function<double()> realClock_;
+    std::vector<SceneEntry> catalog_;
+    std::unique_ptr<Scene> active_;
+    Scene persistent_{"DontDestroyOnLoad", -1};
+    std::optional<int> pendingLoad_;
+    std::vector<ObjectId> pendingStart_;
+    std::vector<ObjectId> pendingDestroy_;
+    std::vector<GameObject*> batchRoots_;
+    int batchDepth_ = 0;
+    std::uint32_t batchEpoch_ = 1;
+    bool quitRequested_ = false;
+    MomentList fixedUpdate_, update_, lateUpdate_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    World* previous_ = nullptr;
+};
+
+// Reads the current world's clock.
+class Time {
+public:
+    // In a fixed step: the fixed step's length.
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float time();
+    static float fixedDeltaTime();
+    static float timeScale();
+    static float realtimeSinceStartup();
+    static std::int64_t frameCount();
+};
+
+// The current world's object operations, for game code.
+inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
+inline void Destroy(Component* component) { World::Current().Destroy(component); }
+inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+inline GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return World::Current().Instantiate(original, parent);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

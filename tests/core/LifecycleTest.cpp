@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Records every moment it hears as "<name>.<moment>".
+class Recorder : public Component {
+public:
+    std::string tag;
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+    void Note(const char* moment) {
+        g_events.push_back((tag.empty() ? gameObject()->name() : tag) + "." + moment);
+    }
+};
+
+// Only a per-frame Update, to check that types pay only for what they have.
+class UpdateOnly : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    TestWorld tw{0.02};  // one physics step per frame
+    Recorder* Add(const std::string& name, GameObject* parent = nullptr) {
+        return tw->CreateObject(name, parent)->AddComponent<Recorder>();
+    }
+    std::vector<std::string> Take() {
+        auto e = g_events;
+        g_events.clear();
+        return e;
+    }
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(LifecycleTest, MomentsRunInFrameOrder) {
+    Add("A");
+    EXPECT_EQ(Take(), (Events{"A.Awake", "A.OnEnable"}));
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveAwakensOnFirstActivation) {
+    GameObject* parent = tw->CreateObject("P");
+    parent->SetActive(false);
+    Add("C", parent);
+    tw.Frame();
+    EXPECT_TRUE(Take().empty());
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Events{"C.Awake", "C.OnEnable"}));
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"C.Start", "C.FixedUpdate", "C.Update", "C.LateUpdate"}));
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Events{"C.OnDisable"}));
+    parent->SetActive(true);  // Awake and Start happen once only
+    EXPECT_EQ(Take(), (Events{"C.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            auto* r = gameObject()->world().CreateObject("Late")->AddComponent<Recorder>();
+            (void)r;
+        }
+    };
+    tw->CreateObject("S")->AddComponent<Spawner>();
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"Late.Awake", "Late.OnEnable"}));
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"Late.Start", "Late.FixedUpdate", "Late.Update", "Late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    struct Killer : Component {
+        Ref<GameObject> victim;
+        void Update() override {
+            if (victim) Destroy(victim.get());
+        }
+    };
+    Recorder* a = Add("A");
+    auto* killer = tw->CreateObject("K")->AddComponent<Killer>();
+    Recorder* b = Add("B");  // updates after the killer
+    Ref<GameObject> aRef = a->gameObject();
+    Ref<Recorder> bRef = b;
+    tw.Frame();
+    Take();
+    killer->victim = b->gameObject();
+    tw.Frame();
+    // B still gets the moments of the frame it was destroyed in, then goes away.
+    EXPECT_EQ(Take(), (Events{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
+                              "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
+    EXPECT_FALSE(bRef);
+    EXPECT_TRUE(aRef);
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTearsDownTheSubtreeOnce) {
+    GameObject* p = tw->CreateObject("P");
+    Add("C1", p);
+    Add("C2", p);
+    tw.Frame();
+    Take();
+    Destroy(p);
+    Destroy(p);  // twice is harmless
+    tw.Frame();
+    Events e = Take();
+    Events tail(e.end() - 4, e.end());
+    EXPECT_EQ(tail, (Events{"C1.OnDisable", "C2.OnDisable", "C1.OnDestroy", "C2.OnDestroy"}));
+    EXPECT_EQ(tw->activeScene().rootCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+    Recorder* r = Add("A");
+    auto* other = r->gameObject()->AddComponent<UpdateOnly>();
+    tw.Frame();
+    Take();
+    Destroy(r);
+    tw.Frame();
+    EXPECT_EQ(Take().back(), "A.OnDestroy");
+    EXPECT_EQ(other->gameObject()->components().size(), 2u);  // transform + UpdateOnly
+    tw.Frame();
+    EXPECT_EQ(other->updates, 3);
+}
+
+TEST_F(LifecycleTest, ExceptionInOneUpdateDoesNotStopTheOthers) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    tw->CreateObject("T")->AddComponent<Thrower>();
+    auto* after = tw->CreateObject("U")->AddComponent<UpdateOnly>();
+    tw.Frames(3);
+    EXPECT_EQ(after->updates, 3);
+    EXPECT_EQ(tw.log().Count("Exception in Thrower on 'T' Update: boom"), 3);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButKeepsItsObject) {
+    auto* u = tw->CreateObject("U")->AddComponent<UpdateOnly>();
+    tw.Frame();
+    u->SetEnabled(false);
+    tw.Frames(2);
+    EXPECT_EQ(u->updates, 1);
+    u->SetEnabled(true);
+    tw.Frame();
+    EXPECT_EQ(u->updates, 2);
+}
+
+TEST_F(LifecycleTest, PauseReachesActiveComponents) {
+    Add("A");
+    GameObject* hidden = tw->CreateObject("H");
+    hidden->SetActive(false);
+    Add("B", hidden);
+    Take();
+    tw->SetApplicationPaused(true);
+    tw->SetApplicationPaused(false);
+    EXPECT_EQ(Take(), (Events{"A.Pause", "A.Resume"}));
+}
+
+TEST_F(LifecycleTest, HandlesTestFalseAfterDestroyAndNeverDangle) {
+    GameObject* o = tw->CreateObject("O");
+    Ref<GameObject> ref = o;
+    Ref<Transform> tr = o->transform();
+    Destroy(o);
+    EXPECT_TRUE(ref);  // until the end of the frame
+    tw.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(tr);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_THROW((void)ref->name(), std::logic_error);
+    // A new object in the same slot is not mistaken for the old one.
+    GameObject* n = tw->CreateObject("N");
+    EXPECT_FALSE(ref);
+    EXPECT_NE(Ref<GameObject>(n), ref);
+}
+
+TEST_F(LifecycleTest, FindAndLookups) {
+    GameObject* root = tw->CreateObject("Root");
+    GameObject* mid = tw->CreateObject("Mid", root);
+    GameObject* leaf = tw->CreateObject("Leaf", mid);
+    auto* deep = leaf->AddComponent<UpdateOnly>();
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<UpdateOnly>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<UpdateOnly>(true), deep);
+    EXPECT_EQ(root->GetComponentsInChildren<Transform>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Transform>(true).size(), 3u);
+    EXPECT_EQ(leaf->GetComponentInParent<Transform>(), leaf->transform());
+    EXPECT_EQ(root->Find("Mid/Leaf"), leaf);
+    EXPECT_EQ(leaf->Path(), "Root/Mid/Leaf");
+    EXPECT_EQ(tw->FindObjectOfType<UpdateOnly>(), nullptr);
+    mid->SetActive(true);
+    EXPECT_EQ(tw->FindObjectOfType<UpdateOnly>(), deep);
+}
+
+TEST_F(LifecycleTest, WorldTeardownDeliversOnDestroy) {
+    {
+        TestWorld inner;
+        inner->CreateObject("X")->AddComponent<Recorder>();
+    }
+    EXPECT_EQ(Take(), (Events{"X.Awake", "X.OnEnable", "X.OnDisable", "X.OnDestroy"}));
+}
+
+TEST(TransformTest, WorldPositionThroughParents) {
+    TestWorld tw;
+    GameObject* p = tw->CreateObject("P");
+    GameObject* c = tw->CreateObject("C", p);
+    p->transform()->localPosition = {10, 0};
+    p->transform()->localEulerAngles = {0, 0, 90};
+    p->transform()->localScale = {2, 2, 1};
+    c->transform()->localPosition = {1, 0};
+    Vec3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    c->transform()->SetPosition({0, 0});
+    EXPECT_NEAR(c->transform()->position().x, 0, 1e-5);
+    EXPECT_NEAR(c->transform()->position().y, 0, 1e-5);
+    c->SetParent(nullptr);  // world position stays
+    EXPECT_NEAR(c->transform()->localPosition.x, 0, 1e-5);
+    EXPECT_EQ(tw->activeScene().rootCount(), 2u);
+}
+
+}  // namespace
