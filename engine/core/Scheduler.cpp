@@ -77,7 +77,8 @@ void Scheduler::StopAll(Component* owner) {
 void Scheduler::Resume(std::uint32_t slot) {
     records_[slot].running = true;
     records_[slot].handle.resume();
-    Record& r = records_[slot];  // deque: stable even if the routine started others
+    // Index again: the routine may have started others, which can grow the table.
+    Record& r = records_[slot];
     r.running = false;
     if (r.handle.done() || r.stopped) Destroy(slot);
 }
@@ -105,10 +106,13 @@ void Scheduler::Register(std::uint32_t slot, WaitKind kind, double seconds) {
     Timer timer{0, ++sequence_, slot, r.generation};
     switch (kind) {
         case WaitKind::NextFrame:
-            timer.due = -1;
-            incomingGame_.push_back(timer);
+            incomingNextFrame_.push_back({slot, r.generation});
             break;
         case WaitKind::GameSeconds:
+            if (seconds <= 0) {
+                incomingNextFrame_.push_back({slot, r.generation});
+                break;
+            }
             timer.due = gameTime + seconds;
             incomingGame_.push_back(timer);
             break;
@@ -126,6 +130,8 @@ void Scheduler::Register(std::uint32_t slot, WaitKind kind, double seconds) {
 }
 
 void Scheduler::BeginFrame() {
+    nextFrame_.swap(incomingNextFrame_);
+    incomingNextFrame_.clear();
     for (const Timer& t : incomingGame_) gameTimers_.push(t);
     incomingGame_.clear();
     for (const Timer& t : incomingReal_) realTimers_.push(t);
@@ -144,6 +150,9 @@ void Scheduler::DrainHeap(TimerHeap& heap, double now) {
 }
 
 void Scheduler::ResumeDue() {
+    for (const Waiter& w : nextFrame_)
+        if (Find(Coroutine{w.slot, w.generation})) Resume(w.slot);
+    nextFrame_.clear();
     DrainHeap(gameTimers_, gameTime);
     DrainHeap(realTimers_, realTime);
 }

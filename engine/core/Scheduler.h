@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <queue>
 #include <string>
@@ -97,7 +96,7 @@ private:
     friend struct Routine::promise_type;
     void ReportException(std::uint32_t slot, std::exception_ptr error);
 
-    std::deque<Record> records_{Record{}};  // slot 0 is the null routine
+    std::vector<Record> records_{Record{}};  // slot 0 is the null routine; index, never hold
     std::vector<std::uint32_t> freeSlots_;
     std::size_t live_ = 0;
     std::uint64_t sequence_ = 0;
@@ -105,6 +104,8 @@ private:
     TimerHeap gameTimers_, realTimers_;
     std::vector<Timer> incomingGame_, incomingReal_;
     std::vector<Waiter> physicsWaiters_, endOfFrameWaiters_;
+    // Next-frame waits skip the timer heap: they are the common case of per-frame routines.
+    std::vector<Waiter> nextFrame_, incomingNextFrame_;
 
     std::multimap<std::pair<double, std::uint64_t>, PendingInvoke> invokes_;
     std::vector<PendingInvoke> incomingInvokes_;
