@@ -33,15 +33,16 @@ function(sf_library name)
   endif()
 endfunction()
 
-# sf_test(<target> DIR <folder> DEPS <targets...>): one GoogleTest executable made of
+# sf_test(<target> DIR <folder> DEPS <targets...> [LABELS <labels...>]): one GoogleTest executable made of
 # every source in a test folder (relative to tests/).
 function(sf_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE sf_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # LABELS threads marks the suites that the ThreadSanitizer run repeats.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS}")
 endfunction()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer.
+# `scripts/test.sh --fuzz` also runs the content-loader fuzzer for SF_FUZZ_SECONDS (60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+sf_setup
+
+jobs=$(nproc)
+
+echo "== debug build (ASan + UBSan)"
+cmake --preset debug >/dev/null
+cmake --build build/debug -j "$jobs"
+ctest --test-dir build/debug --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer build (threaded tests)"
+cmake --preset tsan >/dev/null
+cmake --build build/tsan -j "$jobs"
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
+
+if [ "${1:-}" = "--fuzz" ]; then
+  echo "== content loader fuzzing"
+  cmake --preset fuzz -DSF_FUZZ_SECONDS="${SF_FUZZ_SECONDS:-60}" >/dev/null
+  cmake --build build/fuzz --target fuzz_scene_run
+fi
