@@ -1,0 +1,51 @@
+#include "game/app/GamePreferences.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace game {
+
+using engine::PlayerPrefs;
+using engine::SystemLanguage;
+
+GameLanguage GamePreferences::currentLanguage = GameLanguage::None;
+engine::MulticastEvent GamePreferences::ChangeLanguage;
+
+GameLanguage GamePreferences::FromSystemLanguage(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::Chinese: return GameLanguage::Chinese;
+        case SystemLanguage::German: return GameLanguage::German;
+        case SystemLanguage::Italian: return GameLanguage::Italian;
+        case SystemLanguage::Belarusian:
+        case SystemLanguage::Polish:
+        case SystemLanguage::Romanian:
+        case SystemLanguage::Russian:
+        case SystemLanguage::Ukrainian: return GameLanguage::Russian;
+        case SystemLanguage::Spanish: return GameLanguage::Spanish;
+        default: return GameLanguage::English;  // also Chinese Simplified and Traditional
+    }
+}
+
+GameLanguage GamePreferences::CurrentLanguage() {
+    if (currentLanguage != GameLanguage::None) return currentLanguage;
+    if (PlayerPrefs::HasKey(KeyForLanguage))
+        currentLanguage = static_cast<GameLanguage>(PlayerPrefs::GetInt(KeyForLanguage));
+    else
+        currentLanguage = FromSystemLanguage(engine::Application::systemLanguage());
+    return currentLanguage;
+}
+
+void GamePreferences::CurrentLanguage(GameLanguage value) {
+    if (value == currentLanguage) return;
+    PlayerPrefs::SetInt(KeyForLanguage, static_cast<std::int32_t>(value));
+    currentLanguage = value;
+    if (ChangeLanguage.HasSubscribers()) ChangeLanguage.Raise();
+}
+
+bool GamePreferences::IsAgreePolice() { return PlayerPrefs::GetInt(KeyForPolice, 0) == 1; }
+
+void GamePreferences::IsAgreePolice(bool value) {
+    PlayerPrefs::SetInt(KeyForPolice, value ? 1 : 0);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/app/MainThreadDispatcher.h"
+
+#include "engine/core/World.h"
+
+namespace game {
+
+engine::Ref<MainThreadDispatcher> MainThreadDispatcher::instance;
+
+void MainThreadDispatcher::Init() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void MainThreadDispatcher::AddJob(Action newJob) {
+    std::lock_guard lock(mutex_);
+    _jobs.push_back(std::move(newJob));
+}
+
+void MainThreadDispatcher::Update() {
+    for (;;) {
+        Action job;
+        {
+            std::lock_guard lock(mutex_);
+            if (_jobs.empty()) return;
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        if (job) job();  // an error leaves this loop; the engine logs it
+    }
+}
+
+std::size_t MainThreadDispatcher::PendingJobs() const {
+    std::lock_guard lock(mutex_);
+    return _jobs.size();
+}
+
+void MainThreadDispatcher::Describe(engine::TypeBuilder<MainThreadDispatcher>& t) {
+    t.Name("MainThreadDispatcher");
+    t.Operation("Init", &MainThreadDispatcher::Init);
+}
+
+}  // namespace game
