@@ -6,19 +6,31 @@
 
 namespace engine {
 
+std::shared_ptr<const MulticastEvent::List> MulticastEvent::Load() const {
+    std::lock_guard lock(mutex_);
+    return list_;
+}
+
+bool MulticastEvent::CompareExchange(const std::shared_ptr<const List>& expected,
+                                     std::shared_ptr<const List> next) {
+    std::lock_guard lock(mutex_);
+    if (list_ != expected) return false;
+    list_ = std::move(next);
+    return true;
+}
+
 void MulticastEvent::Add(Subscriber subscriber) {
-    auto current = list_.load();
     for (;;) {
+        auto current = Load();
         auto next = std::make_shared<List>(*current);
         next->push_back(subscriber);
-        if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next))))
-            return;
+        if (CompareExchange(current, std::move(next))) return;
     }
 }
 
 void MulticastEvent::Remove(const void* key, const void* member) {
-    auto current = list_.load();
     for (;;) {
+        auto current = Load();
         auto next = std::make_shared<List>(*current);
         // Remove the last matching entry, so a pair subscribed twice needs two removals.
         for (auto it = next->rbegin(); it != next->rend(); ++it) {
@@ -28,8 +40,7 @@ void MulticastEvent::Remove(const void* key, const void* member) {
             }
         }
         if (next->size() == current->size()) return;  // nothing to remove
-        if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next))))
-            return;
+        if (CompareExchange(current, std::move(next))) return;
     }
 }
 
@@ -43,10 +54,14 @@ void MulticastEvent::Subscribe(const void* key, std::function<void()> callback) 
 
 void MulticastEvent::Unsubscribe(const void* key) { Remove(key, nullptr); }
 
-void MulticastEvent::Clear() { list_.store(std::make_shared<const List>()); }
+void MulticastEvent::Clear() {
+    auto empty = std::make_shared<const List>();
+    std::lock_guard lock(mutex_);
+    list_ = std::move(empty);
+}
 
 void MulticastEvent::Raise() const {
-    auto snapshot = list_.load();
+    auto snapshot = Load();
     for (const Subscriber& s : *snapshot) {
         if (s.object && !Object::Resolve(s.object)) continue;
         try {

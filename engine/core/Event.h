@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,7 +12,8 @@ namespace engine {
 // A multicast callback without arguments. Subscribers are identified by (object, member), so
 // the same pair unsubscribes what it subscribed. The subscriber list is an immutable snapshot
 // replaced by compare-and-swap: subscribing is safe from any thread, and raising iterates the
-// snapshot it started with. A subscriber that is an engine object and has been destroyed is
+// snapshot it started with. (The swap is guarded by a small mutex rather than
+// std::atomic<std::shared_ptr>, whose lock-bit implementation the thread sanitizer cannot see.) A subscriber that is an engine object and has been destroyed is
 // skipped rather than called.
 class MulticastEvent {
 public:
@@ -36,8 +37,8 @@ public:
     // Calls every subscriber of the current snapshot. An error raised by one subscriber is
     // logged and the others are still called.
     void Raise() const;
-    bool HasSubscribers() const { return !list_.load()->empty(); }
-    std::size_t SubscriberCount() const { return list_.load()->size(); }
+    bool HasSubscribers() const { return !Load()->empty(); }
+    std::size_t SubscriberCount() const { return Load()->size(); }
     void Clear();
 
 private:
@@ -70,8 +71,13 @@ private:
 
     void Add(Subscriber subscriber);
     void Remove(const void* key, const void* member);
+    std::shared_ptr<const List> Load() const;
+    // Replaces the list with `next` if it is still `expected`.
+    bool CompareExchange(const std::shared_ptr<const List>& expected,
+                         std::shared_ptr<const List> next);
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> list_;
 };
 
 }  // namespace engine
