@@ -1,0 +1,124 @@
+#include "engine/anim/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// NaN times would break the ordering the whole curve relies on, so they never get in.
+void CheckKey(const Keyframe& key, std::size_t index) {
+    const char* problem = nullptr;
+    if (!std::isfinite(key.time))
+        problem = "a non-finite time";
+    else if (!std::isfinite(key.value))
+        problem = "a non-finite value";
+    else if (std::isnan(key.inTangent))
+        problem = "a NaN in-tangent";
+    else if (std::isnan(key.outTangent))
+        problem = "a NaN out-tangent";
+    if (problem) {
+        throw std::invalid_argument("AnimationCurve: key " + std::to_string(index) + " has " +
+                                    problem);
+    }
+}
+
+bool EarlierTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
+
+// Two keys with the given tangents, or one key where the span is empty.
+AnimationCurve TwoKeys(float t0, float v0, float t1, float v1, float tangent) {
+    if (t0 == t1) return AnimationCurve({Keyframe{t1, v1, 0.0f, 0.0f}});
+    return AnimationCurve({Keyframe{t0, v0, tangent, tangent}, Keyframe{t1, v1, tangent, tangent}});
+}
+
+}  // namespace
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) CheckKey(keys_[i], i);
+    std::stable_sort(keys_.begin(), keys_.end(), EarlierTime);
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    const float slope = t0 == t1 ? 0.0f : (v1 - v0) / (t1 - t0);
+    return TwoKeys(t0, v0, t1, v1, slope);
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return TwoKeys(t0, v0, t1, v1, 0.0f);
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
+    return TwoKeys(t0, v, t1, v, 0.0f);
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+    CheckKey(key, keys_.size());
+    const auto at = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierTime);
+    const auto index = at - keys_.begin();
+    keys_.insert(at, key);
+    return static_cast<int>(index);
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys_.empty()) return 0.0f;
+    if (keys_.size() == 1) return keys_.front().value;
+    // NaN is treated as the start; infinities clamp whatever the wrap mode, as no repeat
+    // of the span can be told apart there.
+    if (std::isnan(time)) return keys_.front().value;
+    double t = time;
+    if (t < startTime()) {
+        // A curve whose keys share one time has no span to repeat.
+        const bool hold = preWrapMode == CurveWrapMode::Clamp || endTime() == startTime();
+        if (hold || std::isinf(t)) return keys_.front().value;
+        t = Wrap(t);
+    } else if (t > endTime()) {
+        const bool hold = postWrapMode == CurveWrapMode::Clamp || endTime() == startTime();
+        if (hold || std::isinf(t)) return keys_.back().value;
+        t = Wrap(t);
+    }
+    return static_cast<float>(EvaluateInside(t));
+}
+
+double AnimationCurve::Wrap(double time) const {
+    const double start = startTime();
+    const double span = static_cast<double>(endTime()) - start;
+    const CurveWrapMode mode = time < start ? preWrapMode : postWrapMode;
+    if (mode == CurveWrapMode::Loop) {
+        double u = std::fmod(time - start, span);
+        if (u < 0) u += span;
+        return start + u;
+    }
+    double u = std::fmod(time - start, 2 * span);
+    if (u < 0) u += 2 * span;
+    if (u > span) u = 2 * span - u;
+    return start + u;
+}
+
+double AnimationCurve::EvaluateInside(double time) const {
+    // The first key later than `time`: the segment is the one that ends at it. At a key's
+    // exact time that key starts the segment, so jumps take effect at their time.
+    const auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                        [](double t, const Keyframe& k) { return t < k.time; });
+    if (right == keys_.end()) return keys_.back().value;
+    if (right == keys_.begin()) return keys_.front().value;
+    const Keyframe& a = *(right - 1);
+    const Keyframe& b = *right;
+    if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
+
+    const double dt = static_cast<double>(b.time) - a.time;
+    const double s = (time - a.time) / dt;
+    const double s2 = s * s;
+    const double s3 = s2 * s;
+    const double h00 = 2 * s3 - 3 * s2 + 1;
+    const double h10 = s3 - 2 * s2 + s;
+    const double h01 = -2 * s3 + 3 * s2;
+    const double h11 = s3 - s2;
+    return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+}
+
+}  // namespace engine

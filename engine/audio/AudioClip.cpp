@@ -1,0 +1,473 @@
+#include "engine/audio/AudioClip.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// What a decoder produces; the clip's name is added by the caller.
+struct Decoded {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples;
+};
+
+// Decoders report the problem only; LoadFromFile puts the file name in front.
+struct DecodeError {
+    std::string problem;
+};
+
+std::uint16_t U16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t U32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A chunk id for messages: printable ids as they are, anything else as hex.
+std::string ChunkName(const unsigned char* id) {
+    std::string name = "'";
+    for (int i = 0; i < 4; ++i) {
+        if (id[i] >= 0x20 && id[i] < 0x7f) {
+            name += static_cast<char>(id[i]);
+        } else {
+            static const char* digits = "0123456789abcdef";
+            name += "\\x";
+            name += digits[id[i] >> 4];
+            name += digits[id[i] & 15];
+        }
+    }
+    return name + "'";
+}
+
+std::string Count(std::uint64_t n, const char* unit) {
+    return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+}
+
+// ---- WAV ------------------------------------------------------------------------------
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xfffe;
+
+struct WavFormat {
+    std::uint16_t tag = 0;
+    int channels = 0;
+    std::uint32_t sampleRate = 0;
+    int blockAlign = 0;
+    int bitsPerSample = 0;
+};
+
+std::optional<DecodeError> ParseFormat(const unsigned char* p, std::uint32_t size,
+                                       WavFormat& format) {
+    if (size < 16) {
+        return DecodeError{"'fmt ' chunk is " + Count(size, "byte") + ", needs at least 16"};
+    }
+    format.tag = U16(p);
+    format.channels = U16(p + 2);
+    format.sampleRate = U32(p + 4);
+    format.blockAlign = U16(p + 12);
+    format.bitsPerSample = U16(p + 14);
+    if (format.tag == kFormatExtensible) {
+        // The real format is the first two bytes of the sub-format GUID.
+        if (size < 40) {
+            return DecodeError{"extensible 'fmt ' chunk is " + Count(size, "byte") +
+                               ", needs at least 40"};
+        }
+        const int validBits = U16(p + 18);
+        if (validBits != 0 && validBits != format.bitsPerSample) {
+            return DecodeError{"unsupported sample container: " + std::to_string(validBits) +
+                               " valid bits in " + std::to_string(format.bitsPerSample)};
+        }
+        format.tag = U16(p + 24);
+    }
+    return std::nullopt;
+}
+
+std::optional<DecodeError> CheckFormat(const WavFormat& format) {
+    if (format.tag != kFormatPcm && format.tag != kFormatFloat) {
+        return DecodeError{"unsupported sample format tag " + std::to_string(format.tag) +
+                           " (only integer PCM and float are read)"};
+    }
+    const int bits = format.bitsPerSample;
+    const bool bitsOk = format.tag == kFormatPcm
+                            ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+                            : (bits == 32 || bits == 64);
+    if (!bitsOk) {
+        return DecodeError{std::string("unsupported ") +
+                           (format.tag == kFormatPcm ? "integer" : "float") + " sample size of " +
+                           Count(static_cast<unsigned>(bits), "bit")};
+    }
+    if (format.channels < 1 || format.channels > AudioClip::kMaxChannels) {
+        return DecodeError{"unsupported channel count " + std::to_string(format.channels) +
+                           " (only mono and stereo)"};
+    }
+    if (format.sampleRate < AudioClip::kMinSampleRate ||
+        format.sampleRate > AudioClip::kMaxSampleRate) {
+        return DecodeError{"sample rate " + std::to_string(format.sampleRate) +
+                           " Hz is out of range"};
+    }
+    const int expectedAlign = format.channels * bits / 8;
+    if (format.blockAlign != expectedAlign) {
+        return DecodeError{"block align " + std::to_string(format.blockAlign) + " does not match " +
+                           Count(format.channels, "channel") + " of " + std::to_string(bits) +
+                           " bits (expected " + std::to_string(expectedAlign) + ")"};
+    }
+    return std::nullopt;
+}
+
+float DecodeSample(const unsigned char* p, const WavFormat& format) {
+    switch (format.bitsPerSample) {
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
+        case 16:
+            return static_cast<std::int16_t>(U16(p)) / 32768.0f;
+        case 24: {
+            std::int32_t v = static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16);
+            if (v & 0x800000) v -= 0x1000000;
+            return static_cast<float>(v) / 8388608.0f;
+        }
+        case 32:
+            if (format.tag == kFormatFloat) {
+                float f;
+                const std::uint32_t bits = U32(p);
+                std::memcpy(&f, &bits, sizeof f);
+                return f;
+            }
+            return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
+        case 64: {
+            const std::uint64_t bits = U32(p) | static_cast<std::uint64_t>(U32(p + 4)) << 32;
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return static_cast<float>(d);
+        }
+    }
+    return 0.0f;
+}
+
+std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out) {
+    const std::size_t size = bytes.size();
+    if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        return DecodeError{"not a RIFF/WAVE file"};
+    }
+    const std::uint64_t declared = std::uint64_t{U32(bytes.data() + 4)} + 8;
+    if (declared > size) {
+        return DecodeError{"truncated: the RIFF header declares " + Count(declared, "byte") +
+                           " but the file has " + Count(size, "byte")};
+    }
+    const std::size_t end = static_cast<std::size_t>(declared);
+
+    std::optional<WavFormat> format;
+    const unsigned char* data = nullptr;
+    std::uint32_t dataSize = 0;
+    std::size_t pos = 12;
+    while (pos < end) {
+        if (end - pos < 8) {
+            return DecodeError{"truncated: " + Count(end - pos, "byte") +
+                               " left where a chunk header needs 8"};
+        }
+        const unsigned char* header = bytes.data() + pos;
+        const std::uint32_t chunkSize = U32(header + 4);
+        const std::size_t left = end - pos - 8;
+        if (chunkSize > left) {
+            return DecodeError{"truncated: chunk " + ChunkName(header) + " declares " +
+                               Count(chunkSize, "byte") + " but only " + Count(left, "byte") +
+                               " remain"};
+        }
+        const unsigned char* body = header + 8;
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            if (format) return DecodeError{"more than one 'fmt ' chunk"};
+            WavFormat parsed;
+            if (auto error = ParseFormat(body, chunkSize, parsed)) return error;
+            format = parsed;
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            if (data) return DecodeError{"more than one 'data' chunk"};
+            data = body;
+            dataSize = chunkSize;
+        }
+        // Chunks are padded to an even size; a missing pad byte at the very end is tolerated
+        // because many writers leave it out.
+        pos += 8 + std::size_t{chunkSize} + (chunkSize & 1);
+    }
+    if (!format) return DecodeError{"no 'fmt ' chunk"};
+    if (!data) return DecodeError{"no 'data' chunk"};
+    if (auto error = CheckFormat(*format)) return error;
+    if (dataSize % format->blockAlign != 0) {
+        return DecodeError{"truncated: 'data' chunk of " + Count(dataSize, "byte") +
+                           " is not a whole number of " + std::to_string(format->blockAlign) +
+                           "-byte frames"};
+    }
+
+    const int bytesPerSample = format->bitsPerSample / 8;
+    const std::size_t sampleCount = dataSize / bytesPerSample;
+    out.sampleRate = static_cast<int>(format->sampleRate);
+    out.channels = format->channels;
+    out.samples.resize(sampleCount);
+    for (std::size_t i = 0; i < sampleCount; ++i) {
+        const float sample = DecodeSample(data + i * bytesPerSample, *format);
+        // One NaN would poison everything the mixer adds it to.
+        if (!std::isfinite(sample)) {
+            return DecodeError{"sample " + std::to_string(i) + " is not a finite number"};
+        }
+        out.samples[i] = sample;
+    }
+    return std::nullopt;
+}
+
+// ---- OGG Vorbis -----------------------------------------------------------------------
+
+// vorbisfile reads through these so that the file is read once, the same way for both formats.
+struct MemoryStream {
+    const Bytes* bytes;
+    std::size_t pos = 0;
+};
+
+std::size_t StreamRead(void* ptr, std::size_t size, std::size_t count, void* source) {
+    auto* stream = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const std::size_t available = (stream->bytes->size() - stream->pos) / size;
+    const std::size_t n = std::min(count, available);
+    std::memcpy(ptr, stream->bytes->data() + stream->pos, n * size);
+    stream->pos += n * size;
+    return n;
+}
+
+int StreamSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* stream = static_cast<MemoryStream*>(source);
+    const auto size = static_cast<ogg_int64_t>(stream->bytes->size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(stream->pos);
+    else if (whence == SEEK_END)
+        base = size;
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > size) return -1;
+    stream->pos = static_cast<std::size_t>(target);
+    return 0;
+}
+
+long StreamTell(void* source) {
+    return static_cast<long>(static_cast<MemoryStream*>(source)->pos);
+}
+
+std::string VorbisProblem(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "not a Vorbis stream";
+        case OV_EBADHEADER:
+            return "bad Vorbis header";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EREAD:
+            return "read error";
+        case OV_HOLE:
+            return "corrupt or missing data";
+        case OV_EBADLINK:
+            return "corrupt stream link";
+        default:
+            return "Vorbis decoder error " + std::to_string(code);
+    }
+}
+
+class VorbisFile {
+public:
+    explicit VorbisFile(const Bytes& bytes) : stream_{&bytes} {}
+    ~VorbisFile() {
+        if (open_) ov_clear(&file_);
+    }
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+
+    int Open() {
+        const ov_callbacks callbacks{&StreamRead, &StreamSeek, nullptr, &StreamTell};
+        const int result = ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks);
+        open_ = result == 0;
+        return result;
+    }
+    OggVorbis_File* get() { return &file_; }
+
+private:
+    MemoryStream stream_;
+    OggVorbis_File file_{};
+    bool open_ = false;
+};
+
+// vorbisfile quietly decodes what it can of a cut file (an Ogg stream can be resumed after
+// damage), which would make a truncated clip silently shorter. So the pages must tile the
+// file exactly and the last one must end the stream.
+std::optional<DecodeError> CheckOggPages(const Bytes& bytes) {
+    constexpr std::size_t kHeaderSize = 27;
+    constexpr unsigned char kEndOfStream = 0x04;
+    std::size_t pos = 0;
+    unsigned char lastFlags = 0;
+    while (pos < bytes.size()) {
+        const std::size_t left = bytes.size() - pos;
+        const unsigned char* page = bytes.data() + pos;
+        if (left < 4 || std::memcmp(page, "OggS", 4) != 0) {
+            return DecodeError{"malformed Ogg page at byte " + std::to_string(pos)};
+        }
+        std::size_t pageSize = kHeaderSize;
+        if (left >= kHeaderSize) {
+            pageSize += page[26];
+            for (std::size_t i = 0; i < page[26] && kHeaderSize + i < left; ++i) {
+                pageSize += page[kHeaderSize + i];
+            }
+        }
+        if (pageSize > left) {
+            return DecodeError{"truncated: the Ogg page at byte " + std::to_string(pos) +
+                               " needs at least " + Count(pageSize, "byte") + " but only " +
+                               std::to_string(left) + " remain"};
+        }
+        lastFlags = page[5];
+        pos += pageSize;
+    }
+    if (!(lastFlags & kEndOfStream)) {
+        return DecodeError{"truncated: the last Ogg page does not end the stream"};
+    }
+    return std::nullopt;
+}
+
+std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
+    if (auto error = CheckOggPages(bytes)) return error;
+    VorbisFile vorbis(bytes);
+    if (const int result = vorbis.Open(); result != 0) {
+        return DecodeError{"cannot open Ogg Vorbis stream: " + VorbisProblem(result)};
+    }
+    OggVorbis_File* vf = vorbis.get();
+    const vorbis_info* info = ov_info(vf, 0);
+    if (!info) return DecodeError{"no Vorbis stream information"};
+    // Chained streams are radio-style concatenations; our clips are single streams, and
+    // vorbisfile does not reliably decode every link of one.
+    if (ov_streams(vf) != 1) return DecodeError{"chained Ogg streams are not supported"};
+    if (info->channels < 1 || info->channels > AudioClip::kMaxChannels) {
+        return DecodeError{"unsupported channel count " + std::to_string(info->channels) +
+                           " (only mono and stereo)"};
+    }
+    if (info->rate < AudioClip::kMinSampleRate || info->rate > AudioClip::kMaxSampleRate) {
+        return DecodeError{"sample rate " + std::to_string(info->rate) + " Hz is out of range"};
+    }
+    const ogg_int64_t total = ov_pcm_total(vf, -1);
+    if (total < 0) return DecodeError{"cannot determine the stream length"};
+
+    const int channels = info->channels;
+    out.sampleRate = static_cast<int>(info->rate);
+    out.channels = channels;
+    out.samples.reserve(static_cast<std::size_t>(total) * channels);
+    std::int64_t frames = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        int link = 0;
+        const long n = ov_read_float(vf, &pcm, 4096, &link);
+        if (n == 0) break;
+        if (n < 0) {
+            return DecodeError{VorbisProblem(static_cast<int>(n)) + " after " +
+                               Count(static_cast<std::uint64_t>(frames), "frame")};
+        }
+        for (long i = 0; i < n; ++i) {
+            for (int c = 0; c < channels; ++c) out.samples.push_back(pcm[c][i]);
+        }
+        frames += n;
+    }
+    if (frames != total) {
+        return DecodeError{"the stream declares " +
+                           Count(static_cast<std::uint64_t>(total), "frame") + " but " +
+                           std::to_string(frames) + " could be decoded"};
+    }
+    return std::nullopt;
+}
+
+std::optional<DecodeError> ReadFile(const std::filesystem::path& path, Bytes& bytes) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return DecodeError{"is a directory"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return DecodeError{"read error"};
+    return std::nullopt;
+}
+
+void Validate(int sampleRate, int channels, std::size_t sampleCount) {
+    if (channels < 1 || channels > AudioClip::kMaxChannels) {
+        throw std::invalid_argument("AudioClip: channel count " + std::to_string(channels) +
+                                    " is not 1 or 2");
+    }
+    if (sampleRate < AudioClip::kMinSampleRate || sampleRate > AudioClip::kMaxSampleRate) {
+        throw std::invalid_argument("AudioClip: sample rate " + std::to_string(sampleRate) +
+                                    " Hz is out of range");
+    }
+    if (sampleCount % static_cast<std::size_t>(channels) != 0) {
+        throw std::invalid_argument("AudioClip: " + std::to_string(sampleCount) +
+                                    " samples are not a whole number of " +
+                                    std::to_string(channels) + "-channel frames");
+    }
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels) {
+    Validate(sampleRate, channels, samples.size());
+    frameCount_ = static_cast<std::int64_t>(samples.size() / channels);
+    samples_ = std::move(samples);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sampleRate,
+                                                        int channels, std::vector<float> samples) {
+    return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels,
+                                             std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, double seconds, int sampleRate,
+                                                   int channels) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) {
+        throw std::invalid_argument("AudioClip: length " + std::to_string(seconds) +
+                                    " s is not a finite non-negative number");
+    }
+    Validate(sampleRate, channels, 0);
+    const auto frames = static_cast<std::size_t>(std::llround(seconds * sampleRate));
+    return FromSamples(std::move(name), sampleRate, channels,
+                       std::vector<float>(frames * channels, 0.0f));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path,
+                                                         std::string* error) {
+    Bytes bytes;
+    Decoded decoded;
+    std::optional<DecodeError> failure = ReadFile(path, bytes);
+    if (!failure) {
+        if (bytes.empty()) {
+            failure = DecodeError{"file is empty"};
+        } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+            failure = DecodeWav(bytes, decoded);
+        } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+            failure = DecodeOgg(bytes, decoded);
+        } else {
+            failure = DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
+        }
+    }
+    if (failure) {
+        if (error) *error = path.string() + ": " + failure->problem;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return FromSamples(path.stem().string(), decoded.sampleRate, decoded.channels,
+                       std::move(decoded.samples));
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A decoded sound: interleaved float samples in [-1, 1] at a fixed rate. Immutable once made,
+// so one clip is shared by every source that plays it.
+//
+// Files are decoded whole at load time: the game's clips are short voice lines, drums and
+// jingles, and a decoded clip lets the audio device and the silent device agree on timing
+// to the frame.
+class AudioClip {
+public:
+    static constexpr int kMaxChannels = 2;
+    static constexpr int kMinSampleRate = 1000;
+    static constexpr int kMaxSampleRate = 384000;
+
+    // A clip from raw interleaved samples. Throws std::invalid_argument when the channel
+    // count or rate is out of range or the samples are not a whole number of frames.
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+
+    static std::shared_ptr<const AudioClip> FromSamples(std::string name, int sampleRate,
+                                                        int channels, std::vector<float> samples);
+
+    // A silent clip of the given length, rounded to the nearest whole frame. Tests and
+    // placeholder content use it where only the timing matters.
+    static std::shared_ptr<const AudioClip> Silent(std::string name, double seconds,
+                                                   int sampleRate = 44100, int channels = 1);
+
+    // Decodes a WAV (8/16/24/32-bit integer or 32/64-bit float PCM) or an OGG Vorbis file,
+    // recognised by its contents rather than its extension. The clip is named after the
+    // file's stem. On failure returns null and, when `error` is given, sets it to a message
+    // that names the file and the problem.
+    static std::shared_ptr<const AudioClip> LoadFromFile(const std::filesystem::path& path,
+                                                         std::string* error = nullptr);
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    std::int64_t frameCount() const { return frameCount_; }
+    // Interleaved: frame f, channel c is samples()[f * channels() + c].
+    const std::vector<float>& samples() const { return samples_; }
+
+    // Length in seconds, frames / rate, correctly rounded to float (what the game waits for).
+    float length() const { return static_cast<float>(lengthSeconds()); }
+    double lengthSeconds() const { return static_cast<double>(frameCount_) / sampleRate_; }
+
+private:
+    std::string name_;
+    int sampleRate_;
+    int channels_;
+    std::int64_t frameCount_;
+    std::vector<float> samples_;
+};
+
+}  // namespace engine
