@@ -1,0 +1,117 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "game/ads/sdk/AdKind.h"
+#include "game/ads/sdk/AdRequestRecord.h"
+#include "game/ads/sdk/IMobileAdsSdk.h"
+#include "game/ads/sdk/Reward.h"
+
+namespace game::ads::sdk {
+
+class SimulatedSdkState;
+
+// The ads SDK the desktop and headless builds run with. It answers on a worker thread of
+// its own after a configurable delay, fills loads at a configurable rate (the outcome of the
+// n-th load of a unit depends only on the seed, the unit and n), and records every request.
+// A shown interstitial or rewarded ad becomes a full-screen test card that the front end
+// draws and closes on a tap (CurrentCard, CloseCard).
+//
+// Threads: every callback and event arrives on the worker thread, one at a time, never
+// inside the call that caused it. Destruction drops whatever has not been delivered yet and
+// joins the worker; it must not happen inside one of the SDK's own callbacks.
+class SimulatedAdsSdk final : public IMobileAdsSdk {
+public:
+    using Milliseconds = std::chrono::milliseconds;
+
+    struct Options {
+        std::uint64_t seed = 1;
+        Milliseconds initializationDelay{100};
+        Milliseconds loadDelay{250};
+        // Share of loads that bring an ad, in [0, 1].
+        double fillRate = 1.0;
+        // How long a rewarded card has to stay open before closing it earns the reward.
+        Milliseconds rewardAfter{0};
+        Reward reward{"reward", 1};
+    };
+
+    // Overrides of the options for one ad unit.
+    struct UnitBehaviour {
+        std::optional<double> fillRate{};
+        std::optional<Milliseconds> loadDelay{};
+        // Every load of the unit fails with this error.
+        std::optional<AdError> loadError{};
+        // Every show of the unit's ads fails with this error.
+        std::optional<AdError> showError{};
+    };
+
+    // What the screen shows while a full-screen ad is up.
+    struct TestCard {
+        std::uint64_t id = 0;
+        AdKind kind = AdKind::Interstitial;
+        std::string adUnitId;
+        std::string label;
+        std::string closeHint;
+        bool offersReward = false;
+
+        bool operator==(const TestCard&) const = default;
+    };
+
+    struct BannerState {
+        std::string adUnitId;
+        AdSize size;
+        AdPosition position = AdPosition::Top;
+        bool visible = false;
+        // Whether an ad has been loaded into it; only a visible, loaded banner is drawn.
+        bool loaded = false;
+    };
+
+    static constexpr std::string_view kTestCardLabel = "Advertisement \u2014 test card";
+    static constexpr std::string_view kTestCardCloseHint = "Tap to close";
+
+    // Throws std::invalid_argument for a fill rate outside [0, 1] or a negative delay.
+    SimulatedAdsSdk();
+    explicit SimulatedAdsSdk(Options options);
+    ~SimulatedAdsSdk() override;
+
+    // Replaces the unit's overrides; validated as the options are.
+    void SetUnitBehaviour(const std::string& adUnitId, const UnitBehaviour& behaviour);
+
+    std::vector<AdRequestRecord> Requests() const;
+    bool IsInitialized() const;
+    std::thread::id WorkerThreadId() const;
+
+    std::optional<TestCard> CurrentCard() const;
+    // Takes the card off the screen; the ad's reward (if earned) and its closed event follow
+    // on the worker thread. Returns false when no card is showing.
+    bool CloseCard();
+
+    // The banner views that exist and have not been destroyed, in creation order.
+    std::vector<BannerState> Banners() const;
+
+    void SetRequestConfiguration(const RequestConfiguration& configuration) override;
+    RequestConfiguration GetRequestConfiguration() const override;
+    void Initialize(InitializationCallback onComplete) override;
+    std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                  AdPosition position) override;
+    AdLoadId LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
+                              AdLoadCallback<IInterstitialAd> onLoaded) override;
+    AdLoadId LoadRewarded(const std::string& adUnitId, const AdRequest& request,
+                          AdLoadCallback<IRewardedAd> onLoaded) override;
+    AdLoadId LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
+                                      AdLoadCallback<IRewardedInterstitialAd> onLoaded) override;
+    void CancelLoad(AdLoadId id) override;
+
+private:
+    // Shared with the views and ads handed out, which may outlive the SDK object.
+    std::shared_ptr<SimulatedSdkState> state_;
+};
+
+}  // namespace game::ads::sdk
