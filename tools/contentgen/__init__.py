@@ -1,0 +1,1 @@
+"""Generator of the default content pack: placeholder pictures, spoken names and sounds."""

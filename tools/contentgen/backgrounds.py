@@ -1,0 +1,374 @@
+"""Full-screen scenery, 1920 x 1080, opaque.
+
+Built from flat colour bands and a few shapes, which keeps each file small: rows of runs filter
+to almost nothing before compression. The items and props are placed over these by the scenes.
+"""
+
+import math
+
+from .canvas import circle, ellipse, hex_rgb, mix, polygon, rrect, star_points
+from .png import encode_png
+
+W, H = 1920, 1080
+
+
+class Scenery:
+    """An opaque RGB picture held as bytes, fast enough for full-screen fills."""
+
+    def __init__(self, w=W, h=H):
+        self.w, self.h = w, h
+        self.buf = bytearray(w * h * 3)
+
+    def rows(self, y0, y1, top, bottom=None, steps=64):
+        """Fill rows [y0, y1) with a vertical gradient, quantised to `steps` bands so that the
+        picture compresses to runs."""
+        top = hex_rgb(top)
+        bottom = hex_rgb(bottom) if bottom is not None else top
+        y0, y1 = max(0, int(y0)), min(self.h, int(y1))
+        span = max(1, y1 - y0)
+        for y in range(y0, y1):
+            t = int((y - y0) / span * steps) / max(1, steps - 1) if steps > 1 else 0.0
+            row = bytes(mix(top, bottom, min(1.0, t))) * self.w
+            self.buf[y * self.w * 3:(y + 1) * self.w * 3] = row
+
+    def ground(self, height_at, color, bottom=None):
+        """Fill below a curve y = height_at(x) (down to `bottom`, default the picture's foot),
+        with a soft one-pixel edge."""
+        r, g, b = hex_rgb(color)
+        w3 = self.w * 3
+        buf = self.buf
+        for x in range(self.w):
+            y = height_at(x + 0.5)
+            yb = self.h if bottom is None else min(self.h, int(bottom(x + 0.5)))
+            yi = int(math.floor(y))
+            frac = 1.0 - (y - yi)
+            if 0 <= yi < self.h and yi < yb:
+                i = yi * w3 + x * 3
+                buf[i] = int(buf[i] + (r - buf[i]) * frac + 0.5)
+                buf[i + 1] = int(buf[i + 1] + (g - buf[i + 1]) * frac + 0.5)
+                buf[i + 2] = int(buf[i + 2] + (b - buf[i + 2]) * frac + 0.5)
+            start = max(0, yi + 1)
+            if start >= yb:
+                continue
+            n = yb - start
+            base = start * w3 + x * 3
+            end = base + (n - 1) * w3 + 1
+            buf[base:end:w3] = bytes([r]) * n
+            buf[base + 1:end + 1:w3] = bytes([g]) * n
+            buf[base + 2:end + 2:w3] = bytes([b]) * n
+
+    def columns(self, x0, x1, y0, y1, color):
+        """A plain rectangle (whole pixels)."""
+        x0, x1 = max(0, int(x0)), min(self.w, int(x1))
+        y0, y1 = max(0, int(y0)), min(self.h, int(y1))
+        if x0 >= x1:
+            return
+        row = bytes(hex_rgb(color)) * (x1 - x0)
+        for y in range(y0, y1):
+            i = (y * self.w + x0) * 3
+            self.buf[i:i + len(row)] = row
+
+    def fill(self, shape, color, alpha=1.0):
+        r, g, b = hex_rgb(color)
+        x0, y0, x1, y1 = shape.box
+        xa, ya = max(0, int(x0) - 1), max(0, int(y0) - 1)
+        xb, yb = min(self.w, int(x1) + 2), min(self.h, int(y1) + 2)
+        fn = shape.fn
+        buf = self.buf
+        for y in range(ya, yb):
+            fy = y + 0.5
+            base = y * self.w * 3
+            for x in range(xa, xb):
+                d = fn(x + 0.5, fy)
+                if d >= 0.5:
+                    continue
+                a = alpha if d <= -0.5 else (0.5 - d) * alpha
+                i = base + x * 3
+                if a >= 1.0:
+                    buf[i], buf[i + 1], buf[i + 2] = r, g, b
+                else:
+                    buf[i] = int(buf[i] + (r - buf[i]) * a + 0.5)
+                    buf[i + 1] = int(buf[i + 1] + (g - buf[i + 1]) * a + 0.5)
+                    buf[i + 2] = int(buf[i + 2] + (b - buf[i + 2]) * a + 0.5)
+
+    def png(self):
+        return encode_png(self.w, self.h, bytes(self.buf), alpha=False, fast=True)
+
+
+def hills(base, amp, period, phase=0.0, amp2=0.0, period2=1.0):
+    return lambda x: base - amp * math.sin(x / period + phase) - amp2 * math.sin(x / period2)
+
+
+def cloud(s, x, y, k=1.0, color=(255, 255, 255)):
+    s.fill(circle(x, y, 60 * k) | circle(x + 70 * k, y - 30 * k, 76 * k) |
+           circle(x + 150 * k, y, 56 * k) | rrect(x + 70 * k, y + 20 * k, 120 * k, 36 * k,
+                                                   36 * k), color)
+
+
+def sun(s, x, y, r=90):
+    s.fill(circle(x, y, r * 1.6), (255, 244, 190), 0.5)
+    s.fill(circle(x, y, r), (255, 214, 64))
+
+
+def fir(s, x, y, h, color, snow=None):
+    for k in range(3):
+        top = y - h + k * h * 0.28
+        half = h * (0.22 + k * 0.1)
+        tri = polygon([(x, top), (x + half, top + h * 0.42), (x - half, top + h * 0.42)], 6)
+        s.fill(tri, color)
+        if snow:
+            s.fill(tri & rrect(x, top + h * 0.08, half, h * 0.07), snow)
+    s.columns(x - h * 0.05, x + h * 0.05, y - h * 0.04, y + h * 0.08,
+              mix(color, (90, 60, 30), 0.5))
+
+
+def round_tree(s, x, y, r, crown, trunk=(130, 86, 50)):
+    s.columns(x - r * 0.16, x + r * 0.16, y - r * 0.2, y + r * 1.3, trunk)
+    s.fill(circle(x, y - r * 0.4, r) | circle(x - r * 0.7, y + r * 0.1, r * 0.7) |
+           circle(x + r * 0.7, y + r * 0.1, r * 0.7), crown)
+
+
+def stars(s, seed, n, y_max, color=(255, 246, 200)):
+    # A fixed little generator: the sky looks random but is the same every run.
+    v = seed
+    for _ in range(n):
+        v = (v * 1103515245 + 12345) & 0x7FFFFFFF
+        x = v % W
+        v = (v * 1103515245 + 12345) & 0x7FFFFFFF
+        y = v % int(y_max)
+        v = (v * 1103515245 + 12345) & 0x7FFFFFFF
+        r = 5 + v % 8
+        s.fill(polygon(star_points(x, y, r, r * 0.45)), color)
+
+
+def farm():
+    s = Scenery()
+    s.rows(0, 700, (120, 200, 250), (200, 236, 255))
+    sun(s, 1650, 170)
+    cloud(s, 260, 180, 1.0)
+    cloud(s, 900, 120, 0.8)
+    s.ground(hills(560, 40, 260, 1.0), (150, 210, 110))
+    s.ground(hills(700, 30, 330, 0.3), (110, 190, 80))
+    # barn
+    s.columns(1320, 1700, 420, 720, (200, 60, 50))
+    s.fill(polygon([(1290, 430), (1510, 280), (1730, 430)], 6), (150, 40, 40))
+    s.columns(1450, 1570, 560, 720, (250, 240, 230))
+    s.columns(1462, 1558, 572, 720, (160, 50, 45))
+    s.ground(hills(760, 14, 200, 2.0), (120, 200, 90))
+    s.ground(lambda x: 900 + 40 * math.sin(x / 300.0), (214, 180, 120),
+             lambda x: 960 + 40 * math.sin(x / 300.0))
+    return s
+
+
+def garden():
+    s = Scenery()
+    s.rows(0, 600, (140, 210, 255), (220, 240, 255))
+    sun(s, 220, 160, 80)
+    cloud(s, 1300, 150, 0.9)
+    s.ground(lambda x: 470 - 30 * abs(math.sin(x / 70.0)), (70, 150, 70))
+    s.ground(hills(640, 16, 240), (130, 205, 90))
+    for k in range(16):
+        x = 60 + k * 120
+        col = [(255, 110, 150), (255, 220, 80), (200, 120, 240), (255, 255, 255)][k % 4]
+        s.fill(circle(x, 610 + 14 * math.sin(k), 16), col)
+    s.ground(lambda x: 860 + 10 * math.sin(x / 90.0), (150, 110, 70),
+             lambda x: 960 + 10 * math.sin(x / 90.0))
+    round_tree(s, 1650, 420, 160, (86, 160, 70))
+    return s
+
+
+def pond():
+    s = Scenery()
+    s.rows(0, 520, (130, 200, 250), (210, 240, 255))
+    cloud(s, 300, 140, 0.8)
+    cloud(s, 1400, 100, 1.0)
+    for k in range(10):
+        round_tree(s, 80 + k * 200, 440, 90 + 20 * (k % 3), (70, 140 + 10 * (k % 3), 70))
+    s.ground(hills(500, 14, 180), (120, 196, 90))
+    s.fill(ellipse(960, 760, 820, 240), (70, 160, 210))
+    s.fill(ellipse(960, 760, 820, 240) & ellipse(960, 700, 760, 150), (100, 185, 230))
+    for x, y in ((600, 700), (1250, 820), (900, 860)):
+        s.fill(ellipse(x, y, 90, 16) - ellipse(x, y - 6, 80, 12), (200, 236, 255))
+    for x, y in ((420, 800), (1500, 700), (1150, 640)):
+        s.fill(ellipse(x, y, 80, 30) - polygon([(x, y), (x + 90, y - 30), (x + 90, y)]),
+               (96, 170, 80))
+    return s
+
+
+def forest(night):
+    s = Scenery()
+    if night:
+        s.rows(0, 700, (20, 24, 70), (60, 60, 130))
+        stars(s, 7, 60, 500)
+        s.fill(circle(1600, 180, 90) - circle(1640, 150, 84), (255, 236, 150))
+        far, mid, near, soil = (30, 60, 70), (24, 50, 56), (18, 40, 44), (40, 50, 60)
+    else:
+        s.rows(0, 700, (150, 215, 255), (220, 244, 255))
+        sun(s, 1600, 150, 80)
+        far, mid, near, soil = (110, 170, 110), (70, 140, 80), (46, 110, 66), (120, 170, 80)
+    for k in range(14):
+        fir(s, 40 + k * 145, 600, 300 + 40 * (k % 3), far)
+    s.ground(hills(585, 8, 150), mix(far, soil, 0.5))
+    for k in range(9):
+        fir(s, 110 + k * 230, 700, 420 + 50 * (k % 2), mid)
+    s.ground(hills(720, 20, 260, 1.3), soil)
+    for x in (60, 1860):
+        fir(s, x, 980, 700, near)
+    return s
+
+
+def sea():
+    s = Scenery()
+    s.rows(0, 380, (120, 200, 255), (210, 240, 255))
+    sun(s, 300, 150, 80)
+    cloud(s, 1200, 120, 0.9)
+    s.ground(lambda x: 380 + 8 * math.sin(x / 40.0), (60, 150, 220))
+    s.rows(440, 980, (40, 130, 200), (20, 70, 150))
+    s.ground(lambda x: 440 + 10 * math.sin(x / 50.0 + 1.0), (40, 130, 200),
+             lambda x: 470)
+    for k in range(6):
+        s.fill(ellipse(200 + k * 320, 560 + 40 * (k % 2), 120, 12), (70, 160, 220), 0.6)
+    s.ground(lambda x: 960 - 30 * math.sin(x / 260.0), (240, 214, 150))
+    for x, h in ((160, 220), (1760, 260), (1500, 160)):
+        for dx in (-20, 0, 24):
+            s.fill(ellipse(x + dx, 960 - h / 2, 14, h / 2, dx), (60, 160, 90))
+    return s
+
+
+def house():
+    s = Scenery()
+    s.rows(0, 760, (255, 236, 200))
+    for k in range(0, W, 120):
+        s.columns(k, k + 50, 0, 760, (255, 226, 186))
+    s.columns(0, W, 740, 770, (200, 150, 100))
+    s.rows(770, H, (190, 130, 80), (160, 104, 60), steps=6)
+    for k in range(0, W, 240):
+        s.columns(k, k + 6, 770, H, (140, 90, 50))
+    # window
+    s.columns(700, 1220, 120, 560, (255, 255, 255))
+    s.columns(724, 1196, 144, 536, (150, 210, 250))
+    s.fill(circle(840, 260, 50), (255, 214, 64))
+    cloud(s, 980, 300, 0.5)
+    s.columns(955, 965, 144, 536, (255, 255, 255))
+    s.columns(724, 1196, 335, 345, (255, 255, 255))
+    s.fill(ellipse(960, 940, 520, 80), (120, 180, 220))
+    s.fill(ellipse(960, 940, 440, 60), (160, 210, 240))
+    # a bathroom corner with tiles on the right
+    for y in range(0, 760, 80):
+        for x in range(1480, W, 80):
+            s.columns(x + 3, x + 77, y + 3, y + 77, (200, 236, 246))
+    return s
+
+
+def zoo():
+    s = Scenery()
+    s.rows(0, 640, (255, 214, 150), (255, 244, 210))
+    sun(s, 960, 200, 110)
+    s.ground(hills(580, 20, 300), (214, 190, 110))
+    s.ground(hills(700, 24, 220, 2.0), (190, 170, 80))
+    # acacia
+    s.columns(1580, 1620, 380, 700, (120, 80, 50))
+    s.fill(ellipse(1600, 370, 220, 50) | ellipse(1520, 340, 120, 40) | ellipse(1690, 340, 130,
+                                                                              40),
+           (100, 150, 60))
+    s.ground(lambda x: 880 + 12 * math.sin(x / 120.0), (170, 150, 70))
+    for k in range(0, W, 90):
+        s.columns(k, k + 14, 820, 1000, (140, 100, 60))
+    s.columns(0, W, 860, 874, (140, 100, 60))
+    s.columns(0, W, 930, 944, (140, 100, 60))
+    return s
+
+
+def winter(indoors):
+    s = Scenery()
+    if indoors:
+        s.rows(0, 760, (255, 240, 220))
+        for k in range(0, W, 160):
+            s.columns(k, k + 80, 0, 760, (255, 232, 210))
+        s.rows(760, H, (170, 110, 70), (140, 90, 56), steps=6)
+        s.columns(0, W, 740, 770, (200, 150, 100))
+        s.columns(1300, 1800, 120, 560, (255, 255, 255))
+        s.columns(1324, 1776, 144, 536, (40, 50, 110))
+        stars(s, 3, 14, 380, (255, 246, 220))
+        s.fill(rrect(400, 600, 260, 200, 20), (170, 70, 60))
+        s.fill(rrect(400, 660, 170, 120, 10), (60, 30, 30))
+        s.fill(ellipse(400, 720, 90, 40), (255, 160, 40))
+        s.columns(100, 700, 380, 420, (140, 90, 60))
+        return s
+    s.rows(0, 640, (170, 210, 240), (230, 244, 255))
+    cloud(s, 300, 160, 0.9, (250, 252, 255))
+    s.ground(hills(520, 40, 300, 0.5), (230, 240, 250))
+    for k in range(8):
+        fir(s, 120 + k * 250, 620, 300 + 40 * (k % 2), (50, 120, 90), (250, 252, 255))
+    s.ground(hills(700, 30, 280, 2.0), (245, 250, 255))
+    stars(s, 11, 50, 1000, (255, 255, 255))
+    return s
+
+
+def menu():
+    s = Scenery()
+    s.rows(0, H, (180, 150, 240), (255, 210, 240))
+    for k, col in enumerate([(239, 83, 80), (255, 167, 38), (255, 235, 59), (102, 187, 106),
+                             (66, 165, 245), (171, 71, 188)]):
+        r = 900 - k * 40
+        s.fill(circle(960, 1000, r) - circle(960, 1000, r - 40), col)
+    s.fill(circle(960, 1000, 660), (200, 170, 245))
+    cloud(s, 150, 760, 1.3)
+    cloud(s, 1480, 760, 1.3)
+    s.ground(hills(900, 30, 260), (130, 200, 100))
+    return s
+
+
+def splash():
+    s = Scenery()
+    s.rows(0, H, (110, 80, 200), (200, 120, 220))
+    stars(s, 5, 40, H, (255, 240, 255))
+    s.fill(circle(960, 540, 420), (255, 255, 255), 0.15)
+    s.fill(circle(960, 540, 300), (255, 255, 255), 0.15)
+    return s
+
+
+def choir():
+    s = Scenery()
+    s.rows(0, 500, (255, 170, 120), (255, 220, 170))
+    s.fill(circle(960, 500, 180), (255, 200, 90))
+    s.rows(500, H, (60, 130, 170), (30, 80, 130))
+    for k in range(0, W, 200):
+        s.fill(ellipse(k + 60, 520, 70, 8), (255, 200, 140), 0.6)
+    for x in (120, 1800):
+        for dx in (-30, 0, 30):
+            s.fill(rrect(x + dx, 560, 8, 200, 6), (70, 120, 50))
+            s.fill(rrect(x + dx, 380, 16, 50, 14), (140, 90, 50))
+    return s
+
+
+def bathroom():
+    s = Scenery()
+    s.rows(0, H, (190, 230, 244))
+    for y in range(0, 820, 90):
+        for x in range(0, W, 90):
+            s.columns(x + 4, x + 86, y + 4, y + 86, (220, 244, 252))
+    s.rows(820, H, (120, 170, 200), (100, 150, 180), steps=4)
+    s.fill(rrect(1500, 260, 180, 140, 16), (255, 255, 255))
+    s.fill(rrect(1500, 260, 160, 120, 8), (150, 210, 250))
+    s.fill(rrect(960, 900, 700, 140, 120) & rrect(960, 960, 720, 160), (255, 255, 255))
+    s.fill(rrect(960, 780, 720, 24, 20), (230, 240, 250))
+    return s
+
+
+BACKGROUNDS = {
+    "backgrounds/level1": farm,
+    "backgrounds/level2": garden,
+    "backgrounds/level3": pond,
+    "backgrounds/level4": lambda: forest(False),
+    "backgrounds/level4_night": lambda: forest(True),
+    "backgrounds/level5": sea,
+    "backgrounds/level6": house,
+    "backgrounds/level7": zoo,
+    "backgrounds/level8": lambda: winter(False),
+    "backgrounds/level8_holiday": lambda: winter(True),
+    "backgrounds/menu": menu,
+    "backgrounds/choir": choir,
+    "backgrounds/bathroom": bathroom,
+    "menu/splash": splash,
+}
