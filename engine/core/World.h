@@ -22,7 +22,7 @@ namespace engine {
 struct TimeState {
     float deltaTime = 0;          // scaled length of this frame
     float unscaledDeltaTime = 0;
-    float time = 0;               // scaled game time at the start of this frame
+    float time = 0;               // scaled game time of this frame (the frames so far)
     float unscaledTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;

@@ -1,0 +1,537 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AlphaTarget.h"
+#include "engine/anim/AnimDetail.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+using anim_detail::FormatNumber;
+using SetResult = AnimatorPlayback::SetResult;
+
+namespace {
+
+const char* TypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "parameter";
+}
+
+// The component of an object that a curve's alpha drives, or null.
+Component* FindAlphaTarget(const GameObject& object, const std::string& componentType) {
+    for (const auto& c : object.components())
+        if (dynamic_cast<AlphaTarget*>(c.get()) &&
+            (componentType.empty() || c->type().name == componentType))
+            return c.get();
+    return nullptr;
+}
+
+std::string ClipName(const AnimationClip& clip) {
+    return clip.name.empty() ? std::string("(unnamed)") : clip.name;
+}
+
+bool HasReceiver(const GameObject& object, std::string_view operation) {
+    for (const auto& c : object.components())
+        if (c->type().FindOperation(operation)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Hands the playback's events to the animator.
+class Animator::Events final : public AnimatorPlayback::EventSink {
+public:
+    explicit Events(Animator& animator) : animator_(animator) {}
+    bool OnAnimationEvent(const AnimationClip& clip, const AnimationEvent& event) override {
+        return animator_.Deliver(clip, event);
+    }
+
+private:
+    Animator& animator_;
+};
+
+std::int32_t Animator::StringToHash(std::string_view name) {
+    return anim_detail::HashName(name);
+}
+
+// ---- binding ------------------------------------------------------------------------
+
+bool Animator::EnsureBound() {
+    if (controller.get() != playback_.controller().get()) {
+        playback_.Bind(controller, DebugName());
+        bindings_.clear();
+        curveBindings_.clear();
+        bindingsResolved_ = false;
+    }
+    return playback_.controller() != nullptr;
+}
+
+void Animator::Rebind() {
+    if (!EnsureBound()) return;
+    playback_.Reset();
+    bindingsResolved_ = false;
+}
+
+std::string Animator::ControllerLabel() const {
+    const auto& c = playback_.controller();
+    return c && !c->name.empty() ? "controller '" + c->name + "'" : std::string("its controller");
+}
+
+void Animator::ResolveBindings() {
+    bindings_.clear();
+    curveBindings_.clear();
+    bindingsResolved_ = true;
+    if (!playback_.controller()) return;
+    for (const Asset<AnimationClip>& clip : playback_.controller()->UniqueClips()) {
+        std::vector<int>& map = curveBindings_[clip.get()];
+        for (const ClipCurve& curve : clip->curves) {
+            int index = -1;
+            for (std::size_t i = 0; i < bindings_.size(); ++i) {
+                const Binding& b = bindings_[i];
+                if (b.path == curve.path && b.property == curve.property &&
+                    b.component == curve.component)
+                    index = static_cast<int>(i);
+            }
+            if (index < 0) {
+                Binding b;
+                b.path = curve.path;
+                b.property = curve.property;
+                b.component = curve.component;
+                GameObject* object =
+                    curve.path.empty() ? gameObject() : gameObject()->Find(curve.path);
+                if (object && curve.property == AnimatedProperty::Alpha)
+                    b.alphaTarget = FindAlphaTarget(*object, curve.component);
+                else if (object)
+                    b.transform = object->transform();
+                b.rest = Read(b);
+                index = static_cast<int>(bindings_.size());
+                bindings_.push_back(std::move(b));
+            }
+            // A second curve for the same property in one clip would add up; the first counts.
+            if (std::find(map.begin(), map.end(), index) != map.end()) index = -1;
+            map.push_back(index);
+        }
+    }
+    // Once per controller, not on every activation; missing receivers are reported when their
+    // events are raised.
+    if (targetsReported_ != playback_.controller().get()) {
+        targetsReported_ = playback_.controller().get();
+        for (const std::string& problem : TargetProblems(false)) Log::Warning(problem);
+    }
+    const std::size_t n = bindings_.size();
+    values_.assign(n, 0);
+    sum_.assign(n, 0);
+    cover_.assign(n, 0);
+    seen_.assign(n, 0);
+    touched_.assign(n, 0);
+    stamp_ = 0;
+}
+
+std::vector<std::string> Animator::CheckTargets() const {
+    return TargetProblems(true);
+}
+
+std::vector<std::string> Animator::TargetProblems(bool withEvents) const {
+    std::vector<std::string> problems;
+    if (!controller || !gameObject()) return problems;
+    const GameObject& self = *gameObject();
+    for (const Asset<AnimationClip>& clip : controller->UniqueClips()) {
+        const std::string prefix = DebugName() + ": clip '" + ClipName(*clip) + "' ";
+        for (const ClipCurve& curve : clip->curves) {
+            const std::string what = std::string("animates ") +
+                                     AnimationClip::PropertyName(curve.property) + " of '" +
+                                     (curve.path.empty() ? self.name() : curve.path) + "'";
+            const GameObject* object = curve.path.empty() ? &self : self.Find(curve.path);
+            if (!object)
+                problems.push_back(prefix + what + ", but the object has no descendant '" +
+                                   curve.path + "'");
+            else if (curve.property == AnimatedProperty::Alpha &&
+                     !FindAlphaTarget(*object, curve.component))
+                problems.push_back(prefix + what + ", but it has no " +
+                                   (curve.component.empty() ? std::string("component")
+                                                            : "'" + curve.component + "'") +
+                                   " that takes an animated alpha");
+        }
+        for (const AnimationEvent& event : clip->events)
+            if (withEvents && !HasReceiver(self, event.operation))
+                problems.push_back(prefix + "raises '" + event.operation + "' at " +
+                                   FormatNumber(event.time) +
+                                   " s, but no component of the object has that operation");
+    }
+    return problems;
+}
+
+float Animator::Read(const Binding& b) const {
+    if (b.property == AnimatedProperty::Alpha) {
+        const auto* target = dynamic_cast<const AlphaTarget*>(b.alphaTarget.get());
+        return target ? target->GetAlpha() : 0.0f;
+    }
+    const Transform* t = b.transform.get();
+    if (!t) return 0;
+    switch (b.property) {
+        case AnimatedProperty::PositionX:
+            return t->localPosition.x;
+        case AnimatedProperty::PositionY:
+            return t->localPosition.y;
+        case AnimatedProperty::PositionZ:
+            return t->localPosition.z;
+        case AnimatedProperty::ScaleX:
+            return t->localScale.x;
+        case AnimatedProperty::ScaleY:
+            return t->localScale.y;
+        case AnimatedProperty::ScaleZ:
+            return t->localScale.z;
+        case AnimatedProperty::RotationZ:
+            return t->localEulerAngles.z;
+        case AnimatedProperty::Alpha:
+            break;
+    }
+    return 0;
+}
+
+void Animator::Write(const Binding& b, float value) const {
+    if (b.property == AnimatedProperty::Alpha) {
+        if (auto* target = dynamic_cast<AlphaTarget*>(b.alphaTarget.get()))
+            target->SetAlpha(std::clamp(value, 0.0f, 1.0f));  // curves may overshoot
+        return;
+    }
+    Transform* t = b.transform.get();
+    if (!t) return;
+    switch (b.property) {
+        case AnimatedProperty::PositionX:
+            t->localPosition.x = value;
+            break;
+        case AnimatedProperty::PositionY:
+            t->localPosition.y = value;
+            break;
+        case AnimatedProperty::PositionZ:
+            t->localPosition.z = value;
+            break;
+        case AnimatedProperty::ScaleX:
+            t->localScale.x = value;
+            break;
+        case AnimatedProperty::ScaleY:
+            t->localScale.y = value;
+            break;
+        case AnimatedProperty::ScaleZ:
+            t->localScale.z = value;
+            break;
+        case AnimatedProperty::RotationZ:
+            t->localEulerAngles.z = value;
+            break;
+        case AnimatedProperty::Alpha:
+            break;
+    }
+}
+
+// ---- the frame ----------------------------------------------------------------------
+
+void Animator::Tick(float deltaTime) {
+    if (!EnsureBound()) return;
+    if (!bindingsResolved_) ResolveBindings();
+    float rate = speed;
+    if (!std::isfinite(rate) || rate < 0) {
+        if (!speedReported_)
+            Log::Error(DebugName() + ": speed " + FormatNumber(rate) +
+                       " cannot be played; it stands still until the speed is 0 or more");
+        speedReported_ = true;
+        rate = 0;
+    } else {
+        speedReported_ = false;
+    }
+    Events sink(*this);
+    playback_.Update(static_cast<double>(deltaTime) * rate, sink);
+    // An event may have disabled the animator or given it another controller.
+    if (!isActiveAndEnabled() || controller.get() != playback_.controller().get()) return;
+    if (!bindingsResolved_) ResolveBindings();
+    ApplyPose();
+}
+
+// Layers are applied in order, each over the result of those below it by its weight. Inside a
+// layer a property that only one side of a cross-fade animates blends with what lies below.
+// Properties that no playing clip animates are left alone, so code may move them.
+void Animator::ApplyPose() {
+    const std::size_t n = bindings_.size();
+    if (n == 0) return;
+    for (std::size_t b = 0; b < n; ++b) {
+        values_[b] = bindings_[b].rest;
+        touched_[b] = 0;
+    }
+    for (int layer = 0; layer < playback_.layerCount(); ++layer) {
+        const float weight = layer == 0 ? 1.0f : playback_.LayerWeight(layer);
+        if (weight <= 0) continue;
+        AnimatorPlayback::ClipSample samples[2];
+        const int count = playback_.Samples(layer, samples);
+        if (++stamp_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0);
+            stamp_ = 1;
+        }
+        layerTouched_.clear();
+        for (int s = 0; s < count; ++s) {
+            const auto found = curveBindings_.find(samples[s].clip);
+            if (found == curveBindings_.end()) continue;
+            const std::vector<ClipCurve>& curves = samples[s].clip->curves;
+            for (std::size_t i = 0; i < curves.size(); ++i) {
+                const int b = found->second[i];
+                if (b < 0) continue;
+                if (seen_[b] != stamp_) {
+                    seen_[b] = stamp_;
+                    sum_[b] = 0;
+                    cover_[b] = 0;
+                    layerTouched_.push_back(b);
+                }
+                sum_[b] += samples[s].weight * curves[i].curve.Evaluate(samples[s].time);
+                cover_[b] += samples[s].weight;
+            }
+        }
+        for (int b : layerTouched_) {
+            const float layerValue = sum_[b] + (1 - cover_[b]) * values_[b];
+            values_[b] += (layerValue - values_[b]) * weight;
+            touched_[b] = 1;
+        }
+    }
+    for (std::size_t b = 0; b < n; ++b)
+        if (touched_[b]) Write(bindings_[b], values_[b]);
+}
+
+bool Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {
+    // Copies: the handlers may replace the controller that owns the event.
+    const std::string operation = event.operation;
+    const OpArg argument = event.argument;
+    std::vector<ObjectId> receivers;
+    for (const auto& c : gameObject()->components())
+        if (c->type().FindOperation(operation)) receivers.push_back(c->id());
+    if (receivers.empty()) {
+        Log::Error("Animation event '" + operation + "' of clip '" + ClipName(clip) + "' on '" +
+                   gameObject()->Path() +
+                   "' has no receiver: no component of the object has an operation of that name");
+    }
+    for (ObjectId id : receivers)
+        if (auto* c = static_cast<Component*>(Object::Resolve(id)))
+            c->CallOperation(operation, argument);
+    return isActiveAndEnabled() && controller.get() == playback_.controller().get();
+}
+
+// ---- lifecycle ----------------------------------------------------------------------
+
+void Animator::OnEnable() {
+    if (!system_) AnimatorSystem::Of(gameObject()->world()).Register(*this);
+    EnsureBound();
+    playback_.Reset();
+    bindingsResolved_ = false;
+}
+
+void Animator::OnDisable() {
+    if (system_) system_->Unregister(*this);
+}
+
+void Animator::OnDestroy() {
+    if (system_) system_->Unregister(*this);
+}
+
+Animator::~Animator() {
+    if (system_) system_->Unregister(*this);
+}
+
+void Animator::Describe(TypeBuilder<Animator>& t) {
+    t.Name("Animator");
+    t.Field("controller", &Animator::controller);
+    t.Field("speed", &Animator::speed);
+    t.Operation("SetTrigger",
+                static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
+    t.Operation("ResetTrigger",
+                static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger));
+    t.Operation("Rebind", &Animator::Rebind);
+}
+
+// ---- parameters ---------------------------------------------------------------------
+
+void Animator::Report(SetResult result, const char* call, std::int32_t hash, std::string_view name,
+                      const char* wanted) {
+    if (result == SetResult::Ok) return;
+    const AnimatorParameter* p = playback_.FindParameter(hash);
+    const std::string label = !name.empty() ? "'" + std::string(name) + "'"
+                              : p           ? "'" + p->name + "'"
+                                            : "with hash " + std::to_string(hash);
+    if (!playback_.controller())
+        Log::Warning(DebugName() + " has no controller; " + call + " of parameter " + label +
+                     " is ignored");
+    else if (result == SetResult::NoParameter || !p)
+        Log::Warning(DebugName() + ": " + ControllerLabel() + " has no parameter " + label + " (" +
+                     call + ")");
+    else
+        Log::Warning(DebugName() + ": parameter " + label + " is a " + TypeName(p->type) +
+                     ", not a " + wanted + " (" + call + ")");
+}
+
+bool Animator::Readable(const char* call, std::int32_t hash, std::string_view name) {
+    EnsureBound();
+    if (playback_.FindParameter(hash)) return true;
+    Report(SetResult::NoParameter, call, hash, name, "");
+    return false;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    EnsureBound();
+    const std::int32_t hash = StringToHash(name);
+    Report(playback_.SetTrigger(hash, true), "SetTrigger", hash, name, "trigger");
+}
+void Animator::SetTrigger(std::int32_t hash) {
+    EnsureBound();
+    Report(playback_.SetTrigger(hash, true), "SetTrigger", hash, {}, "trigger");
+}
+void Animator::ResetTrigger(const std::string& name) {
+    EnsureBound();
+    const std::int32_t hash = StringToHash(name);
+    Report(playback_.SetTrigger(hash, false), "ResetTrigger", hash, name, "trigger");
+}
+void Animator::ResetTrigger(std::int32_t hash) {
+    EnsureBound();
+    Report(playback_.SetTrigger(hash, false), "ResetTrigger", hash, {}, "trigger");
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    EnsureBound();
+    const std::int32_t hash = StringToHash(name);
+    Report(playback_.SetBool(hash, value), "SetBool", hash, name, "bool");
+}
+void Animator::SetBool(std::int32_t hash, bool value) {
+    EnsureBound();
+    Report(playback_.SetBool(hash, value), "SetBool", hash, {}, "bool");
+}
+bool Animator::GetBool(const std::string& name) {
+    const std::int32_t hash = StringToHash(name);
+    return Readable("GetBool", hash, name) && playback_.GetBool(hash);
+}
+bool Animator::GetBool(std::int32_t hash) {
+    return Readable("GetBool", hash, {}) && playback_.GetBool(hash);
+}
+void Animator::SetFloat(const std::string& name, float value) {
+    EnsureBound();
+    const std::int32_t hash = StringToHash(name);
+    Report(playback_.SetFloat(hash, value), "SetFloat", hash, name, "float");
+}
+void Animator::SetFloat(std::int32_t hash, float value) {
+    EnsureBound();
+    Report(playback_.SetFloat(hash, value), "SetFloat", hash, {}, "float");
+}
+float Animator::GetFloat(const std::string& name) {
+    const std::int32_t hash = StringToHash(name);
+    return Readable("GetFloat", hash, name) ? playback_.GetFloat(hash) : 0.0f;
+}
+float Animator::GetFloat(std::int32_t hash) {
+    return Readable("GetFloat", hash, {}) ? playback_.GetFloat(hash) : 0.0f;
+}
+void Animator::SetInteger(const std::string& name, std::int32_t value) {
+    EnsureBound();
+    const std::int32_t hash = StringToHash(name);
+    Report(playback_.SetInteger(hash, value), "SetInteger", hash, name, "int");
+}
+void Animator::SetInteger(std::int32_t hash, std::int32_t value) {
+    EnsureBound();
+    Report(playback_.SetInteger(hash, value), "SetInteger", hash, {}, "int");
+}
+std::int32_t Animator::GetInteger(const std::string& name) {
+    const std::int32_t hash = StringToHash(name);
+    return Readable("GetInteger", hash, name) ? playback_.GetInteger(hash) : 0;
+}
+std::int32_t Animator::GetInteger(std::int32_t hash) {
+    return Readable("GetInteger", hash, {}) ? playback_.GetInteger(hash) : 0;
+}
+
+// ---- states and layers --------------------------------------------------------------
+
+bool Animator::CheckLayer(int layer, const char* call) {
+    if (!EnsureBound()) {
+        Log::Warning(DebugName() + " has no controller; " + call + " is ignored");
+        return false;
+    }
+    if (layer >= 0 && layer < playback_.layerCount()) return true;
+    Log::Warning(DebugName() + ": " + ControllerLabel() + " has no layer " + std::to_string(layer) +
+                 " (it has " + std::to_string(playback_.layerCount()) + "; " + call + ")");
+    return false;
+}
+
+void Animator::PlayImpl(std::int32_t hash, std::string_view name, int layer, float normalizedTime) {
+    if (layer != -1 && !CheckLayer(layer, "Play")) return;
+    if (!EnsureBound()) {
+        Log::Warning(DebugName() + " has no controller; Play is ignored");
+        return;
+    }
+    if (playback_.Play(hash, layer, normalizedTime)) return;
+    const std::string label =
+        name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'";
+    Log::Warning(DebugName() + ": " + ControllerLabel() + " has no state " + label +
+                 (layer == -1 ? std::string() : " in layer " + std::to_string(layer)) + " (Play)");
+}
+
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+    PlayImpl(StringToHash(stateName), stateName, layer, normalizedTime);
+}
+
+void Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
+    PlayImpl(stateHash, {}, layer, normalizedTime);
+}
+
+int Animator::layerCount() {
+    EnsureBound();
+    return playback_.layerCount();
+}
+
+int Animator::GetLayerIndex(const std::string& layerName) {
+    EnsureBound();
+    return playback_.LayerIndex(layerName);
+}
+
+float Animator::GetLayerWeight(int layer) {
+    if (!CheckLayer(layer, "GetLayerWeight")) return 0;
+    return playback_.LayerWeight(layer);
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (!CheckLayer(layer, "SetLayerWeight")) return;
+    if (std::isnan(weight)) {
+        Log::Warning(DebugName() + ": a layer weight must be a number (SetLayerWeight " +
+                     std::to_string(layer) + ")");
+        return;
+    }
+    playback_.SetLayerWeight(layer, weight);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
+    if (!CheckLayer(layer, "GetCurrentAnimatorStateInfo")) return {};
+    return playback_.CurrentStateInfo(layer);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) {
+    if (!CheckLayer(layer, "GetNextAnimatorStateInfo")) return {};
+    return playback_.NextStateInfo(layer);
+}
+
+bool Animator::IsInTransition(int layer) {
+    if (!CheckLayer(layer, "IsInTransition")) return false;
+    return playback_.IsInTransition(layer);
+}
+
+std::string Animator::CurrentStateName(int layer) {
+    EnsureBound();
+    return playback_.CurrentStateName(layer);
+}
+
+std::vector<Asset<AnimationClip>> Animator::clips() const {
+    return controller ? controller->Clips() : std::vector<Asset<AnimationClip>>{};
+}
+
+}  // namespace engine

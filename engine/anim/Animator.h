@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorPlayback.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class AnimatorSystem;
+
+// Plays an animator controller on its object: keeps the parameters, runs the state machine of
+// each layer, applies the clips' curves to the object and its descendants and raises the
+// clips' events on the object's components. Updated by the AnimatorSystem after Update and
+// the routines, before LateUpdate, with the frame's scaled time times `speed`. A disabled or
+// inactive animator does nothing; enabling it again starts over from the default states with
+// the parameters and layer weights at their defaults.
+class Animator : public Component {
+public:
+    Asset<AnimatorController> controller;  // may be set or replaced at any time
+    float speed = 1;                       // 0 freezes it where it is
+
+    // The hash that the by-hash calls take: stable across runs, so it may be kept in statics.
+    static std::int32_t StringToHash(std::string_view name);
+
+    // ---- parameters ----
+    // Unknown names and parameters of another type log a warning and change nothing.
+    // A trigger stays set until a transition that tests it is taken, or it is reset.
+    void SetTrigger(const std::string& name);
+    void SetTrigger(std::int32_t hash);
+    void ResetTrigger(const std::string& name);
+    void ResetTrigger(std::int32_t hash);
+    void SetBool(const std::string& name, bool value);
+    void SetBool(std::int32_t hash, bool value);
+    bool GetBool(const std::string& name);
+    bool GetBool(std::int32_t hash);
+    void SetFloat(const std::string& name, float value);
+    void SetFloat(std::int32_t hash, float value);
+    float GetFloat(const std::string& name);
+    float GetFloat(std::int32_t hash);
+    void SetInteger(const std::string& name, std::int32_t value);
+    void SetInteger(std::int32_t hash, std::int32_t value);
+    std::int32_t GetInteger(const std::string& name);
+    std::int32_t GetInteger(std::int32_t hash);
+
+    // ---- states and layers ----
+    // Enters the state at once (its entry events and pose follow at the next update); layer
+    // -1 means the first layer that has such a state.
+    void Play(const std::string& stateName, int layer = -1, float normalizedTime = 0);
+    void Play(std::int32_t stateHash, int layer = -1, float normalizedTime = 0);
+    int layerCount();
+    int GetLayerIndex(const std::string& layerName);
+    // Layer 0 always plays at full weight: its weight reads 1 and setting it does nothing.
+    float GetLayerWeight(int layer);
+    void SetLayerWeight(int layer, float weight);  // clamped to [0, 1]
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer);
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer);
+    bool IsInTransition(int layer);
+    // The current state's name, "" when there is none (for logs and tests).
+    std::string CurrentStateName(int layer = 0);
+
+    // The controller's clips, one for each state that has one (see AnimatorController::Clips);
+    // empty without a controller.
+    std::vector<Asset<AnimationClip>> clips() const;
+
+    // Starts over from the default states and finds the animated objects again (after the
+    // hierarchy under the animator changed).
+    void Rebind();
+
+    // Problems that only show on an object: curves whose path or alpha target is not there,
+    // events that no component of the object can receive. Empty when all is well.
+    std::vector<std::string> CheckTargets() const;
+
+    // Advances by one frame's scaled time; called by the AnimatorSystem.
+    void Tick(float deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Animator() override;
+
+    static void Describe(TypeBuilder<Animator>& t);
+
+private:
+    friend class AnimatorSystem;
+
+    // One animated property of one object.
+    struct Binding {
+        std::string path;
+        AnimatedProperty property = AnimatedProperty::PositionX;
+        std::string component;
+        Ref<Transform> transform;
+        Ref<Component> alphaTarget;
+        float rest = 0;  // its value when bound: the base under partial weights and fades
+    };
+
+    class Events;
+
+    bool EnsureBound();
+    void ResolveBindings();
+    std::vector<std::string> TargetProblems(bool withEvents) const;
+    void ApplyPose();
+    float Read(const Binding& b) const;
+    void Write(const Binding& b, float value) const;
+    bool Deliver(const AnimationClip& clip, const AnimationEvent& event);
+    // Logs why a parameter call did nothing; `name` is empty for the by-hash calls.
+    void Report(AnimatorPlayback::SetResult result, const char* call, std::int32_t hash,
+                std::string_view name, const char* wanted);
+    bool Readable(const char* call, std::int32_t hash, std::string_view name);
+    bool CheckLayer(int layer, const char* call);
+    std::string ControllerLabel() const;
+    void PlayImpl(std::int32_t hash, std::string_view name, int layer, float normalizedTime);
+
+    AnimatorPlayback playback_;
+    std::vector<Binding> bindings_;
+    std::unordered_map<const AnimationClip*, std::vector<int>> curveBindings_;
+    bool bindingsResolved_ = false;
+    const AnimatorController* targetsReported_ = nullptr;
+    bool speedReported_ = false;
+    // Scratch space of ApplyPose, kept to avoid allocating every frame.
+    std::vector<float> values_, sum_, cover_;
+    std::vector<std::uint32_t> seen_;
+    std::vector<int> layerTouched_;
+    std::vector<char> touched_;
+    std::uint32_t stamp_ = 0;
+
+    AnimatorSystem* system_ = nullptr;
+    int systemSlot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tests/anim/AnimTestKit.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using namespace anim_test;
+using testing_support::TestWorld;
+using P = AnimatedProperty;
+using PT = AnimatorParameterType;
+
+namespace {
+
+class PoseTest : public ::testing::Test {
+protected:
+    TestWorld tw{0.25};
+    std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>();
+
+    Animator* Spawn(GameObject* object) {
+        auto* a = object->AddComponent<Animator>();
+        a->controller = controller;
+        return a;
+    }
+};
+
+TEST_F(PoseTest, CurvesDriveTheTransformsOfTheObjectAndItsDescendants) {
+    auto clip = Clip("Pop", 1);
+    clip->AddCurve("", P::PositionX, AnimationCurve::Linear(0, 0, 1, 100))
+        .AddCurve("", P::PositionY, AnimationCurve::Linear(0, 10, 1, 20))
+        .AddCurve("", P::ScaleX, AnimationCurve::Linear(0, 1, 1, 2))
+        .AddCurve("", P::ScaleY, AnimationCurve::Linear(0, 1, 1, 0))
+        .AddCurve("Body/Tail", P::RotationZ, AnimationCurve::Linear(0, 0, 1, 90));
+    controller->AddLayer("Base").AddState("Pop", clip);
+    GameObject* root = tw->CreateObject("Frog");
+    GameObject* body = tw->CreateObject("Body", root);
+    GameObject* tail = tw->CreateObject("Tail", body);
+    root->transform()->localPosition.z = 7;  // not animated: left alone
+    Spawn(root);
+
+    tw.Frame();
+    const Transform& t = *root->transform();
+    EXPECT_FLOAT_EQ(t.localPosition.x, 25);
+    EXPECT_FLOAT_EQ(t.localPosition.y, 12.5f);
+    EXPECT_FLOAT_EQ(t.localScale.x, 1.25f);
+    EXPECT_FLOAT_EQ(t.localScale.y, 0.75f);
+    EXPECT_FLOAT_EQ(tail->transform()->localEulerAngles.z, 22.5f);
+    EXPECT_FLOAT_EQ(t.localPosition.z, 7);
+    EXPECT_FLOAT_EQ(body->transform()->localEulerAngles.z, 0);
+
+    tw.Frames(7);  // a clip that does not loop holds its last pose
+    EXPECT_FLOAT_EQ(t.localPosition.x, 100);
+    EXPECT_FLOAT_EQ(t.localScale.y, 0);
+    EXPECT_FLOAT_EQ(tail->transform()->localEulerAngles.z, 90);
+
+    root->transform()->localPosition.z = 3;  // code may move what no clip animates
+    tw.Frame();
+    EXPECT_FLOAT_EQ(t.localPosition.z, 3);
+    EXPECT_TRUE(tw.log().Entries().empty());
+}
+
+TEST_F(PoseTest, LoopingClipStartsOverAndDisabledAnimatorLeavesThePose) {
+    auto clip = Clip("Sway", 1, true);
+    clip->AddCurve("", P::PositionX, AnimationCurve::Linear(0, 0, 1, 8));
+    controller->AddLayer("Base").AddState("Sway", clip);
+    GameObject* object = tw->CreateObject("Reed");
+    Animator* a = Spawn(object);
+    tw.Frames(5);  // 1.25 s
+    EXPECT_FLOAT_EQ(object->transform()->localPosition.x, 2);
+    a->SetEnabled(false);
+    object->transform()->localPosition.x = -5;
+    tw.Frames(2);
+    EXPECT_FLOAT_EQ(object->transform()->localPosition.x, -5);
+}
+
+TEST_F(PoseTest, AlphaGoesToTheComponentThatTakesIt) {
+    auto clip = Clip("Fade", 1);
+    clip->AddCurve("", P::Alpha, AnimationCurve::Linear(0, 1, 1, 0))
+        .AddCurve("Shade", P::Alpha, AnimationCurve::Linear(0, 0, 1, 2), "AnimOtherAlpha");
+    controller->AddLayer("Base").AddState("Fade", clip);
+    GameObject* object = tw->CreateObject("Settings");
+    auto* own = object->AddComponent<FakeAlpha>();
+    GameObject* shade = tw->CreateObject("Shade", object);
+    auto* first = shade->AddComponent<FakeAlpha>();
+    auto* chosen = shade->AddComponent<OtherAlpha>();
+    Spawn(object);
+    tw.Frame();
+    EXPECT_FLOAT_EQ(own->alpha, 0.75f);
+    EXPECT_FLOAT_EQ(chosen->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(first->alpha, 1) << "the curve names the other component type";
+    tw.Frames(3);
+    EXPECT_FLOAT_EQ(chosen->alpha, 1) << "alpha stays within 0 to 1";
+}
+
+TEST_F(PoseTest, UpperLayerBlendsOverTheBaseByItsWeight) {
+    auto walk = Clip("Walk", 1);
+    walk->AddCurve("", P::PositionX, AnimationCurve::Constant(0, 1, 4));
+    auto fly = Clip("Fly", 1);
+    fly->AddCurve("", P::PositionX, AnimationCurve::Constant(0, 1, 12))
+        .AddCurve("", P::PositionY, AnimationCurve::Constant(0, 1, 10));
+    controller->AddLayer("Base").AddState("Walk", walk);
+    controller->AddLayer("Fly", 0).AddState("Fly", fly);
+    GameObject* object = tw->CreateObject("Dragonfly");
+    object->transform()->localPosition.y = 2;
+    Animator* a = Spawn(object);
+    const Vec3& p = object->transform()->localPosition;
+
+    tw.Frame();
+    EXPECT_FLOAT_EQ(p.x, 4);
+    EXPECT_FLOAT_EQ(p.y, 2) << "a silent layer touches nothing";
+    a->SetLayerWeight(1, 1);
+    tw.Frame();
+    EXPECT_FLOAT_EQ(p.x, 12);
+    EXPECT_FLOAT_EQ(p.y, 10);
+    a->SetLayerWeight(1, 0.5f);
+    tw.Frame();
+    EXPECT_FLOAT_EQ(p.x, 8);
+    EXPECT_FLOAT_EQ(p.y, 6) << "blends with the value it had when the animator bound";
+}
+
+TEST_F(PoseTest, CrossFadeBlendsTheTwoStatesOverItsDuration) {
+    auto low = Clip("Low", 1, true);
+    low->AddCurve("", P::PositionX, AnimationCurve::Constant(0, 1, 0));
+    auto high = Clip("High", 1, true);
+    high->AddCurve("", P::PositionX, AnimationCurve::Constant(0, 1, 10));
+    controller->AddParameter("Up", PT::Trigger);
+    auto& base = controller->AddLayer("Base");
+    AnimatorTransition fade = To("High", {If("Up")});
+    fade.duration = 1;
+    base.AddState("Low", low).transitions.push_back(fade);
+    base.AddState("High", high);
+    GameObject* object = tw->CreateObject("Obj");
+    Animator* a = Spawn(object);
+    tw.Frame();
+    a->SetTrigger("Up");
+    const float expected[] = {2.5f, 5, 7.5f, 10};
+    for (int i = 0; i < 4; ++i) {
+        tw.Frame();
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(object->transform()->localPosition.x, expected[i]);
+        EXPECT_EQ(a->IsInTransition(0), i < 3);
+    }
+    EXPECT_EQ(a->CurrentStateName(), "High");
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1);  // one loop done
+}
+
+TEST_F(PoseTest, MissingTargetsAreReportedWhenTheAnimatorBinds) {
+    auto clip = Clip("Wobble", 1);
+    clip->AddCurve("Hat", P::ScaleX, AnimationCurve::Constant(0, 1, 2))
+        .AddCurve("", P::Alpha, AnimationCurve::Constant(0, 1, 0))
+        .AddCurve("", P::PositionX, AnimationCurve::Constant(0, 1, 5));
+    clip->AddEvent(0.5f, "Wave");
+    controller->AddLayer("Base").AddState("Wobble", clip);
+    GameObject* object = tw->CreateObject("Conductor");
+    Animator* a = Spawn(object);
+    tw.Frame();
+    EXPECT_EQ(tw.log().Texts(),
+              (std::vector<std::string>{
+                  "Animator on 'Conductor': clip 'Wobble' animates localScale.x of 'Hat', but "
+                  "the object has no descendant 'Hat'",
+                  "Animator on 'Conductor': clip 'Wobble' animates alpha of 'Conductor', but it "
+                  "has no component that takes an animated alpha"}));
+    EXPECT_FLOAT_EQ(object->transform()->localPosition.x, 5) << "the rest still plays";
+    object->SetActive(false);
+    object->SetActive(true);
+    tw.Frame();
+    EXPECT_EQ(tw.log().Entries().size(), 2u) << "reported once, not on every activation";
+    const auto problems = a->CheckTargets();
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[2],
+              "Animator on 'Conductor': clip 'Wobble' raises 'Wave' at 0.5 s, but no component "
+              "of the object has that operation");
+}
+
+}  // namespace
