@@ -155,7 +155,7 @@ void World::EndBatch() {
     ++batchEpoch_;
     std::vector<ObjectId> roots;
     roots.reserve(batchRoots_.size());
-    for (GameObject* r : batchRoots_) roots.push_back(r->id());
+    for (GameObject* r : batchRoots_) roots.push_back(r->id());  // reconciling twice is harmless
     batchRoots_.clear();
     for (ObjectId id : roots)
         if (auto* o = static_cast<GameObject*>(Object::Resolve(id))) Reconcile(*o);
@@ -169,7 +169,13 @@ void World::Reconcile(GameObject& o) {
 }
 
 void World::Reconcile(Component& c) {
-    if (batchDepth_ > 0) return;
+    if (batchDepth_ > 0) {
+        // A component added in a batch to an object from outside it waits for the batch too.
+        for (GameObject* o = c.gameObject_; o; o = o->parent_)
+            if (o->batchEpoch_ == batchEpoch_) return;
+        batchRoots_.push_back(c.gameObject_);
+        return;
+    }
     GameObject& o = *c.gameObject_;
     if (o.activeInHierarchy_ && !c.awoken_) {
         c.awoken_ = true;
@@ -410,7 +416,7 @@ void World::FixedSteps() {
         time_.exactFixedTime += step;
         time_.inFixedStep = true;
         RunList(fixedUpdate_, kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-        for (auto& s : systems_) s->PhysicsStep();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep();
         scheduler_.ResumeAfterPhysicsStep();
         time_.inFixedStep = false;
     }
@@ -435,13 +441,13 @@ void World::Frame(double deltaSeconds) {
     if (pendingLoad_) PerformSceneLoad(*pendingLoad_);
     RunStarts();
     FixedSteps();
-    for (auto& s : systems_) s->ProcessInput();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
     RunList(update_, kUpdateList, "Update", [](Component* c) { c->Update(); });
     scheduler_.ResumeDue();
     scheduler_.RunDueInvokes();
-    for (auto& s : systems_) s->AfterUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
     RunList(lateUpdate_, kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-    for (auto& s : systems_) s->Render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     scheduler_.ResumeEndOfFrame();
     ProcessDestroys();
     g_current = outer;

@@ -36,7 +36,8 @@ struct TimeState {
 };
 
 // A part of the engine that takes part in the frame: physics, UI input, animators, audio,
-// rendering. Systems run in the order they were added.
+// rendering. Systems run in the order they were added; one added during a frame (created on
+// first use) joins in from the next hook on.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

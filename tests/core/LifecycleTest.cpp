@@ -246,3 +246,19 @@ TEST(TransformTest, WorldPositionThroughParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BatchTest, ComponentAddedInABatchToAnOlderObjectWaitsForTheBatch) {
+    g_events.clear();
+    TestWorld tw;
+    GameObject* older = tw->CreateObject("Old");
+    {
+        World::Batch batch(tw.world());
+        older->AddComponent<Recorder>()->tag = "Added";
+        EXPECT_TRUE(g_events.empty());
+    }
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Added.Awake", "Added.OnEnable"}));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Shape2D.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody2D;
+
+// The base of 2D colliders. A collider takes part in contacts while it is enabled and its
+// object active. Trigger contacts are found at the physics step between two colliders of
+// which at least one is a trigger and at least one belongs to a body that can move; both
+// sides then hear OnTriggerEnter2D once per contact (see PhysicsSystem).
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset;  // in the object's own space
+
+    ~Collider2D() override;
+
+    // The body this collider belongs to: the nearest one on its object or its ancestors.
+    Rigidbody2D* attachedRigidbody() const;
+    // Where the collider is in the world now, from its object's transform.
+    virtual Shape2D WorldShape() const = 0;
+    bool OverlapPoint(Vec2 worldPoint) const { return WorldShape().Contains(worldPoint); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    template <class T>
+    static void DescribeCommon(TypeBuilder<T>& t) {
+        t.Field("isTrigger", &Collider2D::isTrigger);
+        t.Field("offset", &Collider2D::offset);
+    }
+
+private:
+    friend class PhysicsSystem;
+    PhysicsSystem* system_ = nullptr;
+    std::int32_t slot_ = -1;
+};
+
+}  // namespace engine
