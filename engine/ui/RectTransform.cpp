@@ -1,0 +1,156 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+
+// Translation, then rotation z, x, y in that order (the order of the editor's Euler angles),
+// then scale, seen through an orthographic camera looking down z: the part of the 3D map that
+// reaches the plane z = 0.
+Affine2D Projected(Vec2 position, Vec3 degrees, Vec3 scale) {
+    if (degrees.x == 0 && degrees.y == 0) {
+        // Most interface objects are not turned at all: no trigonometry for them.
+        if (degrees.z == 0) return {scale.x, 0, 0, scale.y, position.x, position.y};
+        return Affine2D::TRS(position, degrees.z, scale.xy());
+    }
+    const float cx = std::cos(degrees.x * kDegrees), sx = std::sin(degrees.x * kDegrees);
+    const float cy = std::cos(degrees.y * kDegrees), sy = std::sin(degrees.y * kDegrees);
+    const float cz = std::cos(degrees.z * kDegrees), sz = std::sin(degrees.z * kDegrees);
+    Affine2D m;
+    m.a = (cy * cz + sy * sx * sz) * scale.x;
+    m.b = cx * sz * scale.x;
+    m.c = (sy * sx * cz - cy * sz) * scale.y;
+    m.d = cx * cz * scale.y;
+    m.tx = position.x;
+    m.ty = position.y;
+    return m;
+}
+
+Affine2D Translation(Vec2 t) {
+    return {1, 0, 0, 1, t.x, t.y};
+}
+
+Vec2 Scaled(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+}  // namespace
+
+RectTransform* RectTransform::Of(const GameObject* object) {
+    return object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
+}
+
+bool RectTransform::isScreenCanvas() const {
+    if (!gameObject()->GetComponent<Canvas>()) return false;
+    for (const GameObject* o = gameObject()->parent(); o; o = o->parent())
+        if (o->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Rect RectTransform::parentRect() const {
+    Transform* p = parent();
+    if (!p) return kCanvasRect;
+    if (auto* r = dynamic_cast<RectTransform*>(p)) return r->rect();
+    return kCenteredCanvasRect;
+}
+
+Rect RectTransform::rect() const {
+    return isScreenCanvas() ? kCenteredCanvasRect : RectIn(parentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    const Vec2 size = Scaled(parent.size(), anchorMax - anchorMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::AnchorReference(const Rect& parent) const {
+    const Vec2 point = anchorMin + Scaled(anchorMax - anchorMin, pivot);
+    return parent.min() + Scaled(parent.size(), point);
+}
+
+Vec2 RectTransform::Resolve(const Rect& parent) const {
+    const Vec2 reference = AnchorReference(parent);
+    Vec2 local = localPosition.xy();
+    const bool anchoredWritten = anchoredPosition_ != resolvedAnchored_;
+    const bool localWritten = local != resolvedLocal_;
+    // Both positions are public state of an object that is never really const; keeping them in
+    // step on a read is what lets code write either of them.
+    auto* self = const_cast<RectTransform*>(this);
+    if (anchoredWritten || (!localWritten && (!resolved_ || reference != resolvedReference_))) {
+        local = anchoredPosition_ + reference;
+        self->localPosition.x = local.x;
+        self->localPosition.y = local.y;
+    } else if (localWritten) {
+        self->anchoredPosition_ = local - reference;
+    }
+    Remember(local, reference);
+    return local;
+}
+
+void RectTransform::Remember(Vec2 local, Vec2 reference) const {
+    resolvedLocal_ = local;
+    resolvedAnchored_ = anchoredPosition_;
+    resolvedReference_ = reference;
+    resolved_ = true;
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    if (!isScreenCanvas()) Resolve(parentRect());
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+    anchoredPosition_ = position;
+    if (isScreenCanvas()) return;
+    const Vec2 reference = AnchorReference(parentRect());
+    localPosition.x = position.x + reference.x;
+    localPosition.y = position.y + reference.y;
+    Remember(localPosition.xy(), reference);
+}
+
+std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
+    const Affine2D world = LocalToWorld();
+    const Rect r = rect();
+    return {world.Apply({r.xMin(), r.yMin()}), world.Apply({r.xMin(), r.yMax()}),
+            world.Apply({r.xMax(), r.yMax()}), world.Apply({r.xMax(), r.yMin()})};
+}
+
+Affine2D RectTransform::LocalMatrix() const {
+    if (isScreenCanvas()) {
+        const Affine2D screen = Translation(kCanvasRect.center());
+        Transform* p = parent();
+        return p ? p->LocalToWorld().Inverse() * screen : screen;
+    }
+    return PlaceIn(parentRect(), false).local;
+}
+
+RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenCanvas) const {
+    if (screenCanvas) return {Translation(kCanvasRect.center()), kCenteredCanvasRect, 1.0f};
+    const Vec2 position = Resolve(parent);
+    const Vec3 turn = localEulerAngles;
+    const float facing = turn.x == 0 && turn.y == 0
+                             ? 1.0f
+                             : std::cos(turn.x * kDegrees) * std::cos(turn.y * kDegrees);
+    return {Projected(position, localEulerAngles, localScale), RectIn(parent), facing};
+}
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+    t.Name("RectTransform");
+    t.Field("anchorMin", &RectTransform::anchorMin);
+    t.Field("anchorMax", &RectTransform::anchorMax);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    t.Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("pivot", &RectTransform::pivot);
+    t.Field("localEulerAngles", &Transform::localEulerAngles);
+    t.Field("localScale", &Transform::localScale);
+}
+
+}  // namespace engine

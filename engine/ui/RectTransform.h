@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+// The transform of an interface object: a rectangle placed by anchors in its parent's
+// rectangle.
+//
+// World space is the reference canvas: 1920 x 1080 units, origin at its lower-left corner, y up
+// (Screen maps it onto the window). A rect transform's own space has its pivot at the origin.
+//
+// The anchors are normalised points of the parent's rect; the pivot, a normalised point of this
+// rect, sits at anchoredPosition from the anchor reference point (the anchors' point at the
+// pivot's proportions), and the rect is (anchorMax - anchorMin) of the parent's size plus
+// sizeDelta. A parent that is not a rect transform counts as a reference-canvas-sized rect
+// centred on it, and a root object is anchored in the canvas itself. An object that carries a
+// Canvas with no Canvas above it is a screen canvas: it fills the reference canvas whatever its
+// own fields say and ignores the transforms above it.
+//
+// The position is kept twice, as anchoredPosition and as the inherited localPosition, and the
+// two follow each other: SetAnchoredPosition moves localPosition at once; code that writes
+// localPosition (a plain field) moves anchoredPosition from the next read of the rect
+// transform; a parent's rect that changes size moves localPosition so that the anchors hold.
+// Content gives anchoredPosition only (localPosition is not part of a rect transform's
+// description), so loaded and cloned objects take their place from their anchors.
+//
+// Rotations about x and y are drawn as seen by the orthographic camera (a turn of 180 degrees
+// about y mirrors the rect), and a rect turned away from the camera faces away: tap receivers
+// can ignore it.
+class RectTransform : public Transform {
+public:
+    static constexpr float kCanvasWidth = 1920;
+    static constexpr float kCanvasHeight = 1080;
+    static constexpr Rect kCanvasRect{0, 0, kCanvasWidth, kCanvasHeight};
+    // The rect of a screen canvas, and of a parent without a rect transform, in its own space.
+    static constexpr Rect kCenteredCanvasRect{-kCanvasWidth / 2, -kCanvasHeight / 2, kCanvasWidth,
+                                              kCanvasHeight};
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+
+    // The object's rect transform, or null when it has a plain transform.
+    static RectTransform* Of(const GameObject* object);
+
+    Vec2 anchoredPosition() const;
+    void SetAnchoredPosition(Vec2 position);
+    // The rect in this object's own space.
+    Rect rect() const;
+    // World corners: lower left, upper left, upper right, lower right.
+    std::array<Vec2, 4> GetWorldCorners() const;
+    // The rect this one is anchored in, in the parent's space.
+    Rect parentRect() const;
+    bool isScreenCanvas() const;
+
+    Affine2D LocalMatrix() const override;
+
+    // Where the rect lands given its parent's rect, for walks over a hierarchy that carry the
+    // parent's rect down instead of looking it up for every object.
+    struct Placement {
+        Affine2D local;  // this space -> the parent's space (a screen canvas: -> the world)
+        Rect rect;
+        float facing;  // > 0 while its own rotation leaves the front towards the camera
+    };
+    Placement PlaceIn(const Rect& parentRect, bool screenCanvas) const;
+
+    static void Describe(TypeBuilder<RectTransform>& t);
+
+private:
+    Rect RectIn(const Rect& parentRect) const;
+    Vec2 AnchorReference(const Rect& parentRect) const;
+    // Brings localPosition and anchoredPosition in step and returns the local position.
+    Vec2 Resolve(const Rect& parentRect) const;
+    void Remember(Vec2 local, Vec2 reference) const;
+
+    Vec2 anchoredPosition_;
+    // What the last Resolve left (both positions start at zero), to tell which of the two
+    // positions was written since.
+    mutable Vec2 resolvedLocal_;
+    mutable Vec2 resolvedAnchored_;
+    mutable Vec2 resolvedReference_;
+    mutable bool resolved_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/TapReceiver.h"
+
+namespace engine {
+
+namespace {
+
+bool Live(const Component& c) {
+    return c.isActiveAndEnabled() && !c.isDestroying() && !c.gameObject()->isDestroying();
+}
+
+// The object at or above `from` with a live component that handles H.
+template <class H>
+GameObject* HandlerOf(GameObject* from) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (Live(*c) && dynamic_cast<H*>(c.get())) return o;
+    return nullptr;
+}
+
+// Calls every live H of the object. A handler may disable or destroy the others.
+template <class H, class F>
+void Send(GameObject* target, const char* what, F&& call) {
+    if (!target) return;
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : target->components())
+        if (dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& handler : handlers) {
+        Component* c = handler.get();
+        if (!c || !Live(*c)) continue;
+        try {
+            call(*dynamic_cast<H*>(c));
+        } catch (const std::exception& e) {
+            Log::Error("Exception in " + c->DebugName() + " " + what + ": " + e.what());
+        } catch (...) {
+            Log::Error("Exception in " + c->DebugName() + " " + what + ": unknown error");
+        }
+    }
+}
+
+Rect BoundsOf(const Affine2D& m, const Rect& r) {
+    const Vec2 corners[4] = {m.Apply(r.min()), m.Apply({r.xMin(), r.yMax()}), m.Apply(r.max()),
+                             m.Apply({r.xMax(), r.yMin()})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+// What an object passes down to its children.
+struct UiSystem::Context {
+    Affine2D world;                          // the object's space -> world
+    Rect rect = RectTransform::kCanvasRect;  // the rect its children anchor in
+    float alpha = 1;
+    float facing = 1;
+    std::int32_t order = 0;
+    bool blocksRaycasts = true;
+    bool ignoreReversed = true;
+    bool underCanvas = false;         // some canvas above: no screen canvas below
+    bool underEnabledCanvas = false;  // an enabled canvas above decides the sorting
+};
+
+UiSystem::UiSystem(World& world) : world_(world), input_(Input::For(world)) {}
+
+UiSystem& UiSystem::Of(World& world) {
+    if (UiSystem* ui = world.Get<UiSystem>()) return *ui;
+    return *world.Add(std::make_unique<UiSystem>(world));
+}
+
+void InstallUi(World& world) {
+    UiSystem::Of(world);
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        Log::Error("Screen size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is not a window size; keeping " + std::to_string(screenWidth_) + " x " +
+                   std::to_string(screenHeight_));
+        return;
+    }
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+std::uint8_t UiSystem::KindOf(const Component& c) {
+    // A flat table: a game has a few dozen component types, and this runs for every
+    // component of every object on each walk.
+    const TypeInfo* type = &c.type();
+    auto it =
+        std::lower_bound(kinds_.begin(), kinds_.end(), type,
+                         [](const auto& entry, const TypeInfo* t) { return entry.first < t; });
+    if (it != kinds_.end() && it->first == type) return it->second;
+    std::uint8_t kind = kOther;
+    if (dynamic_cast<const Canvas*>(&c))
+        kind = kCanvas;
+    else if (dynamic_cast<const CanvasGroup*>(&c))
+        kind = kGroup;
+    else if (dynamic_cast<const TapReceiver*>(&c))
+        kind = kReceiver;
+    else if (dynamic_cast<const Graphic*>(&c))
+        kind = kGraphic;
+    else if (dynamic_cast<const RectTransform*>(&c))
+        kind = kRect;
+    kinds_.insert(it, {type, kind});
+    return kind;
+}
+
+const std::vector<UiSystem::Element>& UiSystem::Refresh() {
+    elements_.clear();
+    const Context top;
+    for (Scene* scene : {&world_.activeScene(), &world_.persistentScene()})
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) Visit(*scene->root(i), top);
+    auto byOrder = [](const Element& a, const Element& b) {
+        return a.sortingOrder < b.sortingOrder;
+    };
+    if (std::is_sorted(elements_.begin(), elements_.end(), byOrder)) return elements_;
+    // Sort small keys, not the elements; the walk's index keeps hierarchy order within an order.
+    order_.clear();
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        order_.emplace_back(elements_[i].sortingOrder, static_cast<std::uint32_t>(i));
+    std::sort(order_.begin(), order_.end());
+    sorted_.clear();
+    for (const auto& key : order_) sorted_.push_back(elements_[key.second]);
+    elements_.swap(sorted_);
+    return elements_;
+}
+
+void UiSystem::Visit(GameObject& object, const Context& above) {
+    if (!object.activeSelf() || object.isDestroying()) return;
+
+    bool hasCanvas = false, hasGraphic = false;
+    const Canvas* canvas = nullptr;  // enabled
+    const TapReceiver* receiver = nullptr;
+    float groupAlpha = 1;
+    bool groupBlocks = true, groupsRestart = false;
+    Transform* transform = object.transform();
+    for (const auto& owned : object.components()) {
+        const Component& c = *owned;
+        if (&c == transform) continue;
+        const std::uint8_t kind = KindOf(c);
+        if (kind == kOther) continue;
+        hasCanvas = hasCanvas || kind == kCanvas;
+        if (!c.enabled() || c.isDestroying()) continue;
+        if (kind == kCanvas) {
+            canvas = static_cast<const Canvas*>(&c);
+        } else if (kind == kGroup) {
+            const auto& group = static_cast<const CanvasGroup&>(c);
+            groupAlpha *= Clamp01(group.alpha);
+            groupBlocks = groupBlocks && group.blocksRaycasts;
+            groupsRestart = groupsRestart || group.ignoreParentGroups;
+        } else if (kind == kReceiver) {
+            receiver = static_cast<const TapReceiver*>(&c);
+        } else {
+            hasGraphic = true;
+        }
+    }
+
+    Context here = above;
+    RectTransform* rt =
+        KindOf(*transform) == kRect ? static_cast<RectTransform*>(transform) : nullptr;
+    if (rt) {
+        const bool screenCanvas = hasCanvas && !above.underCanvas;
+        const RectTransform::Placement placed = rt->PlaceIn(above.rect, screenCanvas);
+        here.world = screenCanvas ? placed.local : above.world * placed.local;
+        here.rect = placed.rect;
+        here.facing = screenCanvas ? 1.0f : above.facing * placed.facing;
+    } else {
+        here.world = above.world * transform->LocalMatrix();
+        here.rect = RectTransform::kCenteredCanvasRect;
+    }
+    here.underCanvas = above.underCanvas || hasCanvas;
+    if (canvas) {
+        if (!above.underEnabledCanvas || canvas->overrideSorting) here.order = canvas->sortingOrder;
+        here.underEnabledCanvas = true;
+    }
+    here.alpha = (groupsRestart ? 1.0f : above.alpha) * groupAlpha;
+    here.blocksRaycasts = (groupsRestart || above.blocksRaycasts) && groupBlocks;
+    if (receiver) here.ignoreReversed = receiver->ignoreReversedGraphics;
+
+    if (hasGraphic && rt) {
+        for (const auto& owned : object.components()) {
+            Component& c = *owned;
+            if (KindOf(c) == kGraphic && c.enabled() && !c.isDestroying())
+                AddElement(static_cast<Graphic&>(c), here);
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), here);
+}
+
+void UiSystem::AddElement(Graphic& graphic, const Context& here) {
+    Element e;
+    e.graphic = &graphic;
+    e.toWorld = here.world;
+    e.rect = here.rect;
+    e.bounds = BoundsOf(here.world, here.rect);
+    e.groupAlpha = here.alpha;
+    e.sortingOrder = here.order;
+    e.facesAway = here.facing <= 0;
+    const Affine2D& m = here.world;
+    const bool invertible = m.a * m.d - m.b * m.c != 0;  // else it is seen edge-on
+    if (invertible) e.toLocal = m.Inverse();
+    e.hittable = graphic.raycastTarget && here.blocksRaycasts && invertible && e.rect.width > 0 &&
+                 e.rect.height > 0 && !(e.facesAway && here.ignoreReversed);
+    elements_.push_back(e);
+}
+
+const UiSystem::Element* UiSystem::HitTest(Vec2 p) const {
+    if (!RectTransform::kCanvasRect.Contains(p)) return nullptr;
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const Element& e = *it;
+        if (!e.hittable || p.x < e.bounds.x || p.y < e.bounds.y || p.x > e.bounds.xMax() ||
+            p.y > e.bounds.yMax())
+            continue;
+        if (e.rect.Contains(e.toLocal.Apply(p))) return &e;
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::Raycast(Vec2 canvasPoint) {
+    Refresh();
+    const Element* hit = HitTest(canvasPoint);
+    return hit ? hit->graphic->gameObject() : nullptr;
+}
+
+// ---- the pointer ----
+
+void UiSystem::ProcessInput() {
+    using Kind = Input::PointerAction::Kind;
+    // A copy: handlers run game code, which may read the input too.
+    const std::vector<Input::PointerAction> actions = input_.pointerActions();
+    bool fresh = false;
+    for (const Input::PointerAction& action : actions) {
+        const PointerEvent event{Screen::ToCanvas(action.position, screenWidth_, screenHeight_),
+                                 action.position};
+        if (action.kind == Kind::Move) {
+            Drag(event);
+            continue;
+        }
+        if (!fresh) Refresh();
+        fresh = true;
+        if (action.kind == Kind::Down)
+            PointerDown(event);
+        else
+            PointerUp(event);
+    }
+}
+
+void UiSystem::PointerDown(const PointerEvent& event) {
+    const Element* hit = HitTest(event.position);
+    GameObject* over = hit ? hit->graphic->gameObject() : nullptr;
+    GameObject* down = HandlerOf<PointerDownHandler>(over);
+    clickTarget_ = HandlerOf<PointerClickHandler>(over);
+    dragTarget_ = HandlerOf<DragHandler>(over);
+    pressed_ = down ? down : clickTarget_.get();
+    Send<PointerDownHandler>(down, "OnPointerDown",
+                             [&](PointerDownHandler& h) { h.OnPointerDown(event); });
+}
+
+void UiSystem::PointerUp(const PointerEvent& event) {
+    GameObject* pressed = pressed_.get();
+    GameObject* pressedOver = clickTarget_.get();
+    pressed_ = clickTarget_ = dragTarget_ = nullptr;
+    Send<PointerUpHandler>(pressed, "OnPointerUp",
+                           [&](PointerUpHandler& h) { h.OnPointerUp(event); });
+    const Element* hit = HitTest(event.position);
+    GameObject* click = HandlerOf<PointerClickHandler>(hit ? hit->graphic->gameObject() : nullptr);
+    if (click && click == pressedOver)
+        Send<PointerClickHandler>(click, "OnPointerClick",
+                                  [&](PointerClickHandler& h) { h.OnPointerClick(event); });
+}
+
+void UiSystem::Drag(const PointerEvent& event) {
+    Send<DragHandler>(dragTarget_.get(), "OnDrag", [&](DragHandler& h) { h.OnDrag(event); });
+}
+
+}  // namespace engine
