@@ -1,0 +1,11 @@
+#include "game/ads/AdmobAdRequest.h"
+
+namespace game {
+
+ads::sdk::AdRequest AdmobAdRequest::Build() {
+    return ads::sdk::AdRequest::Builder()
+        .AddExtra(kNonPersonalisedKey, kNonPersonalisedValue)
+        .Build();
+}
+
+}  // namespace game

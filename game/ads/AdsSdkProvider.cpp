@@ -1,0 +1,59 @@
+#include "game/ads/AdsSdkProvider.h"
+
+#include <mutex>
+#include <utility>
+
+#include "game/ads/ThreadRetryScheduler.h"
+#include "game/ads/sdk/SimulatedAdsSdk.h"
+
+namespace game {
+
+namespace {
+
+struct Provided {
+    std::mutex mutex;
+    std::shared_ptr<ads::sdk::IMobileAdsSdk> sdk;
+    std::shared_ptr<RetryScheduler> retries;
+};
+
+Provided& TheProvided() {
+    static Provided provided;
+    return provided;
+}
+
+}  // namespace
+
+std::shared_ptr<ads::sdk::IMobileAdsSdk> AdsSdkProvider::Sdk() {
+    Provided& p = TheProvided();
+    std::lock_guard lock(p.mutex);
+    if (!p.sdk) p.sdk = std::make_shared<ads::sdk::SimulatedAdsSdk>();
+    return p.sdk;
+}
+
+void AdsSdkProvider::Use(std::shared_ptr<ads::sdk::IMobileAdsSdk> sdk) {
+    std::shared_ptr<ads::sdk::IMobileAdsSdk> previous;  // released outside the lock
+    Provided& p = TheProvided();
+    std::lock_guard lock(p.mutex);
+    previous = std::exchange(p.sdk, std::move(sdk));
+}
+
+std::shared_ptr<RetryScheduler> AdsSdkProvider::Retries() {
+    Provided& p = TheProvided();
+    std::lock_guard lock(p.mutex);
+    if (!p.retries) p.retries = std::make_shared<ThreadRetryScheduler>();
+    return p.retries;
+}
+
+void AdsSdkProvider::UseRetries(std::shared_ptr<RetryScheduler> scheduler) {
+    std::shared_ptr<RetryScheduler> previous;
+    Provided& p = TheProvided();
+    std::lock_guard lock(p.mutex);
+    previous = std::exchange(p.retries, std::move(scheduler));
+}
+
+void AdsSdkProvider::Reset() {
+    Use(nullptr);
+    UseRetries(nullptr);
+}
+
+}  // namespace game
