@@ -12,7 +12,7 @@ AdmobAdvertisingNetwork::AdmobAdvertisingNetwork(std::vector<std::string> testDe
                                                  Callback callback)
     : AdvertisingNetwork(std::move(callback)),
       _sdk(AdsSdkProvider::Sdk()),
-      _guard(std::make_shared<CallbackGuard>()) {
+      _guard(std::make_shared<ads::sdk::CallbackGate>()) {
     // Set before initialisation, so that no request ever goes out without it.
     RequestConfiguration configuration;
     configuration.maxAdContentRating = MaxAdContentRating::G;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/ads/AdvertisingNetwork.h"
-#include "game/ads/CallbackGuard.h"
+#include "game/ads/sdk/CallbackGate.h"
 #include "game/ads/sdk/IMobileAdsSdk.h"
 
 namespace game {
@@ -19,7 +19,7 @@ public:
 
 private:
     const std::shared_ptr<ads::sdk::IMobileAdsSdk> _sdk;
-    const std::shared_ptr<CallbackGuard> _guard;
+    const std::shared_ptr<ads::sdk::CallbackGate> _guard;
 };
 
 }  // namespace game

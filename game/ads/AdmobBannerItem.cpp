@@ -13,7 +13,7 @@ using namespace ads::sdk;
 
 AdmobBannerItem::AdmobBannerItem(std::string id, engine::Ref<MainThreadDispatcher> mainThread,
                                  int priority)
-    : AdvertisingItem(std::move(mainThread), priority), _guard(std::make_shared<CallbackGuard>()) {
+    : AdvertisingItem(std::move(mainThread), priority), _guard(std::make_shared<ads::sdk::CallbackGate>()) {
     _banner = AdsSdkProvider::Sdk()->CreateBannerView(id, AdSize::Banner(), AdPosition::Top);
     _banner->FailedToLoad().Subscribe([guard = _guard, this](const AdError& error) {
         guard->Run([&] { OnAdFailedToLoad(error); });

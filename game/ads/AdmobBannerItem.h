@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/ads/AdvertisingItem.h"
-#include "game/ads/CallbackGuard.h"
+#include "game/ads/sdk/CallbackGate.h"
 #include "game/ads/sdk/IMobileAdsSdk.h"
 
 namespace game {
@@ -33,7 +33,7 @@ private:
     void OnAdLoaded();
     void OnAdFailedToLoad(const ads::sdk::AdError& error);
 
-    const std::shared_ptr<CallbackGuard> _guard;
+    const std::shared_ptr<ads::sdk::CallbackGate> _guard;
     std::shared_ptr<ads::sdk::IBannerView> _banner;
     // Written by the SDK's events, read on the main thread.
     std::atomic<bool> _isAvailable{false};

@@ -15,7 +15,7 @@ AdmobInterstitialItem::AdmobInterstitialItem(std::string id,
     : AdvertisingItem(std::move(mainThread), priority),
       _adUnitId(std::move(id)),
       _sdk(AdsSdkProvider::Sdk()),
-      _guard(std::make_shared<CallbackGuard>()),
+      _guard(std::make_shared<ads::sdk::CallbackGate>()),
       _retry(_guard, AdsSdkProvider::Retries()) {
     Load();
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/ads/AdvertisingItem.h"
-#include "game/ads/CallbackGuard.h"
+#include "game/ads/sdk/CallbackGate.h"
 #include "game/ads/LoadRetry.h"
 #include "game/ads/sdk/IMobileAdsSdk.h"
 
@@ -45,7 +45,7 @@ private:
 
     const std::string _adUnitId;
     const std::shared_ptr<ads::sdk::IMobileAdsSdk> _sdk;
-    const std::shared_ptr<CallbackGuard> _guard;
+    const std::shared_ptr<ads::sdk::CallbackGate> _guard;
     LoadRetry _retry;
 
     mutable std::mutex _mutex;

@@ -14,7 +14,7 @@ AdmobRewardedInterstitialItem::AdmobRewardedInterstitialItem(
     : AdvertisingItem(std::move(mainThread), priority),
       _id(std::move(id)),
       _sdk(AdsSdkProvider::Sdk()),
-      _guard(std::make_shared<CallbackGuard>()),
+      _guard(std::make_shared<ads::sdk::CallbackGate>()),
       _retry(_guard, AdsSdkProvider::Retries()) {
     Load();
 }

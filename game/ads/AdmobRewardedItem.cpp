@@ -14,7 +14,7 @@ AdmobRewardedItem::AdmobRewardedItem(std::string id, engine::Ref<MainThreadDispa
     : AdvertisingItem(std::move(mainThread), priority),
       _adUnitId(std::move(id)),
       _sdk(AdsSdkProvider::Sdk()),
-      _guard(std::make_shared<CallbackGuard>()),
+      _guard(std::make_shared<ads::sdk::CallbackGate>()),
       _retry(_guard, AdsSdkProvider::Retries()) {
     Load();
 }

@@ -5,7 +5,7 @@
 
 namespace game {
 
-LoadRetry::LoadRetry(std::shared_ptr<CallbackGuard> guard,
+LoadRetry::LoadRetry(std::shared_ptr<ads::sdk::CallbackGate> guard,
                      std::shared_ptr<RetryScheduler> scheduler)
     : guard_(std::move(guard)), scheduler_(std::move(scheduler)) {
     if (!guard_ || !scheduler_) throw std::invalid_argument("LoadRetry: no guard or scheduler");

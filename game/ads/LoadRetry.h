@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "game/ads/CallbackGuard.h"
+#include "game/ads/sdk/CallbackGate.h"
 #include "game/ads/RetryBackoff.h"
 #include "game/ads/RetryScheduler.h"
 
@@ -17,7 +17,7 @@ namespace game {
 // through the unit's guard, so none reaches a unit that is gone.
 class LoadRetry {
 public:
-    LoadRetry(std::shared_ptr<CallbackGuard> guard, std::shared_ptr<RetryScheduler> scheduler);
+    LoadRetry(std::shared_ptr<ads::sdk::CallbackGate> guard, std::shared_ptr<RetryScheduler> scheduler);
 
     // Any thread. Schedules `load` after the next delay; returns that delay.
     std::chrono::milliseconds AfterFailure(std::function<void()> load);
@@ -25,7 +25,7 @@ public:
     void AfterSuccess();
 
 private:
-    const std::shared_ptr<CallbackGuard> guard_;
+    const std::shared_ptr<ads::sdk::CallbackGate> guard_;
     const std::shared_ptr<RetryScheduler> scheduler_;
     std::mutex mutex_;
     RetryBackoff backoff_;
