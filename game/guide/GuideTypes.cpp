@@ -1,0 +1,10 @@
+#include "game/guide/GuideTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "game/guide/PomsyGameController.h"
+
+namespace game {
+
+void RegisterGuideTypes() { engine::TypeOf<PomsyGameController>(); }
+
+}  // namespace game

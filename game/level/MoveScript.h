@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace game {
+
+class Level;
+
+// An end-of-level object: drifts and spins at a random speed, bounces off the walls around
+// the play area and is caught by a tap (its tap control is bound to OnObjectClick).
+class MoveScript : public engine::Component {
+public:
+    // The walls, by their objects' names: side walls turn the horizontal direction, the
+    // top and bottom ones the vertical.
+    static constexpr const char* kRightWall = "CollRight";
+    static constexpr const char* kLeftWall = "CollLeft";
+    static constexpr const char* kBottomWall = "CollBottom";
+    static constexpr const char* kDownWall = "CollDown";
+
+    engine::Ref<engine::Rigidbody2D> rb;  // runtime
+    std::int32_t maxspeed = 0;  // exclusive
+    std::int32_t minspeed = 0;  // inclusive
+    // Runtime: units per second along dir (and degrees per second of spin), the direction.
+    std::int32_t speed = 0;
+    engine::Vec2 dir;
+    float vx = 0;
+    float vy = 0;
+
+    // The level whose count of uncaught objects a catch lowers.
+    static engine::Ref<Level> MainLevel;
+
+    // The catch.
+    void OnObjectClick();
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+    static void Describe(engine::TypeBuilder<MoveScript>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include <string>
+
+#include "engine/data/Diagnostics.h"
+#include "engine/data/SceneLoader.h"
+#include "game/level/ChangeCanvasOrder.h"
+#include "game/level/ChangeCanvasOrderByClick.h"
+#include "game/level/FinderTypes.h"
+#include "game/level/MoveScript.h"
+#include "tests/game/level/FinderTestKit.h"
+
+namespace finder_test {
+namespace {
+
+// Level scenes set the finders by the names the code gives their fields and operations.
+TEST(FinderContent, LevelScenesSetTheFindersByName) {
+    testing_support::FreshRun fresh;
+    testing_support::TestWorld tw;
+    game::RegisterFinderTypes();
+    engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
+    engine::SceneLoader loader(tw.world(), diagnostics, nullptr, nullptr);
+    const auto result = loader.LoadText(R"({
+      "name": "Level1",
+      "objects": [
+        {"id": "cat", "rect": {}, "components": [
+          {"type": "AnimalClick", "fields": {"AnimalName": "cat.staybtn"}}]},
+        {"id": "bush", "rect": {}, "components": [
+          {"type": "ChangeCanvasOrder",
+           "fields": {"ChangeObject": "#cat", "AnimalName": "owl",
+                      "ActionTypeAnimal": "HideAndShow"}},
+          {"type": "ChangeCanvasOrderByClick",
+           "fields": {"_targetOrder": 9, "_delayTime": 0.5, "IsRevertOrder": false}}]},
+        {"id": "star", "rect": {}, "components": [
+          {"type": "MoveScript", "fields": {"minspeed": 2, "maxspeed": 5}},
+          {"type": "Button", "fields": {"onClick": [
+            {"target": "#star", "type": "MoveScript", "op": "OnObjectClick"}]}}]}
+      ]
+    })", "inline.json");
+    EXPECT_TRUE(result.complete);
+    EXPECT_TRUE(diagnostics.problems().empty()) << diagnostics.problems().front();
+
+    GameObject* cat = tw->activeScene().FindRoot("cat");
+    GameObject* bush = tw->activeScene().FindRoot("bush");
+    GameObject* star = tw->activeScene().FindRoot("star");
+    ASSERT_TRUE(cat && bush && star);
+    auto* finder = cat->GetComponent<game::AnimalClick>();
+    EXPECT_EQ(finder->AnimalName, "cat.staybtn");
+    EXPECT_TRUE(finder->IsRemoButtonAfterClick) << "the default";
+    auto* order = bush->GetComponent<game::ChangeCanvasOrder>();
+    EXPECT_EQ(order->ChangeObject.get(), cat);
+    EXPECT_EQ(order->ActionTypeAnimal, game::ActionType::HideAndShow);
+    auto* byClick = bush->GetComponent<game::ChangeCanvasOrderByClick>();
+    EXPECT_EQ(byClick->_targetOrder, 9);
+    EXPECT_FLOAT_EQ(byClick->_delayTime, 0.5f);
+    EXPECT_FALSE(byClick->IsRevertOrder);
+    auto* mover = star->GetComponent<game::MoveScript>();
+    EXPECT_EQ(mover->minspeed, 2);
+    EXPECT_EQ(mover->maxspeed, 5);
+    ASSERT_EQ(star->GetComponent<engine::Button>()->onClick.calls.size(), 1u);
+    EXPECT_EQ(star->GetComponent<engine::Button>()->onClick.calls[0].target.get(), mover);
+}
+
+}  // namespace
+}  // namespace finder_test
