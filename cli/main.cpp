@@ -1,13 +1,68 @@
-#include <cstdio>
-#include <cstring>
+// seekfind: the game in a window, or headless (automatic play-through, scripted input,
+// screenshots, content validation).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/GameHost.h"
+#include "cli/GameTypes.h"
+#include "cli/HeadlessRunner.h"
+#include "cli/Options.h"
+#include "cli/WindowRunner.h"
+#include "engine/data/ValidateContent.h"
+
+namespace {
+
+int RunHeadless(cli::Options options) {
+    cli::GameHost host(options);
+    std::string error;
+    if (!host.Boot(nullptr, error)) {
+        std::cerr << "seekfind: " << error << "\n";
+        return 2;
+    }
+    cli::HeadlessRunner runner(host, std::cout);
+    double seconds = options.seconds.value_or(60.0);
+    if (!options.seconds)
+        std::cout << "headless: no --seconds given, simulating " << seconds << " s of game time\n";
+    cli::HeadlessRunner::Summary summary = runner.Run(seconds);
+    cli::PrintSummary(summary, std::cout);
+    return summary.errors ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("seekfind %s\n", SF_VERSION);
-            return 0;
-        }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = cli::ParseOptions(args, error);
+    if (!options) {
+        std::cerr << "seekfind: " << error << "\n";
+        return 2;
     }
-    std::printf("seekfind %s\n", SF_VERSION);
-    return 0;
+    switch (options->command) {
+        case cli::Options::Command::Help:
+            std::cout << cli::UsageText();
+            return 0;
+        case cli::Options::Command::Version:
+            std::cout << "seekfind " << SF_VERSION << "\n";
+            return 0;
+        case cli::Options::Command::Validate: {
+            std::string dir = options->validateDir.empty() ? cli::FindContentDir(*options)
+                                                           : options->validateDir;
+            cli::RegisterAllTypes();
+            return engine::ValidateContent(dir, std::cout);
+        }
+        case cli::Options::Command::Play:
+            break;
+    }
+    if (!options->headless) {
+        std::string why;
+        int status = 0;
+        if (cli::TryRunWindow(*options, status, why)) return status;
+        std::cout << "No window could be opened (" << why
+                  << "); running the headless play-through instead.\n";
+        options->headless = true;
+        options->autoplay = true;
+    }
+    return RunHeadless(*options);
 }

@@ -4,6 +4,10 @@ set(SF_VERSION_STRING "${PROJECT_VERSION}" CACHE STRING "Application version str
 
 add_library(sf_options INTERFACE)
 target_compile_options(sf_options INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 warns falsely about std::string concatenation at -O2 (its bug 105329).
+  target_compile_options(sf_options INTERFACE -Wno-restrict)
+endif()
 if(SF_WERROR)
   target_compile_options(sf_options INTERFACE -Werror)
 endif()

@@ -102,3 +102,7 @@ std::uint32_t MomentsOf() {
 }  // namespace detail
 
 }  // namespace engine
+
+// GetComponent and AddComponent are defined with GameObject; every user of a component sees
+// them through this include.
+#include "engine/core/GameObject.h"

@@ -238,9 +238,8 @@ struct FieldTraits<Ref<T>> {
             if constexpr (std::is_same_v<T, GameObject>) {
                 t.kind = FieldKind::ObjectRef;
                 t.name = "GameObject";
-                t.accepts = [](const Object* o) {
-                    return dynamic_cast<const GameObject*>(o) != nullptr;
-                };
+                // T, not GameObject: the cast must wait until the type is complete.
+                t.accepts = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
             } else {
                 t.kind = FieldKind::ComponentRef;
                 t.target = &TypeOf<T>;

@@ -1,0 +1,122 @@
+#include "cli/GameHost.h"
+
+#include <filesystem>
+
+#include "cli/GameTypes.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/ContentPack.h"
+#include "engine/data/Diagnostics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/UiSystem.h"
+#include "game/app/GameLanguage.h"
+#include "game/app/GamePreferences.h"
+#include "game/app/startup/AppStartup.h"
+#include "game/ads/AdsSdkProvider.h"
+#include "game/ads/AdvertisingManager.h"
+
+namespace cli {
+
+namespace {
+
+bool LanguageFromCode(const std::string& code, game::GameLanguage& language) {
+    for (int i = 0; i <= 5; ++i) {
+        auto candidate = static_cast<game::GameLanguage>(i);
+        if (game::LanguageExtension::GetCode(candidate) == code) {
+            language = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string FindContentDir(const Options& options) {
+    namespace fs = std::filesystem;
+    if (!options.contentDir.empty()) return options.contentDir;
+    if (fs::exists("content/build.json")) return "content";
+    return std::string(SF_SOURCE_DIR) + "/content";
+}
+
+GameHost::GameHost(Options options) : options_(std::move(options)) {}
+
+GameHost::~GameHost() {
+    // The ad layer first: its SDK threads must not call back into a world that is going.
+    game::AdvertisingManager::ResetForNewRun();
+    game::AdsSdkProvider::Reset();
+    world_.reset();  // objects go before the store they may write to
+    engine::PlayerPrefs::Use(nullptr);
+}
+
+void GameHost::UseManualClock() {
+    world_->SetRealClock([this] { return manualTime_; });
+}
+
+bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error) {
+    engine::Application::Reset();
+    if (!options_.platform.empty()) {
+        engine::RuntimePlatform platform;
+        if (!engine::Application::ParsePlatform(options_.platform, platform)) {
+            error = "unknown platform '" + options_.platform + "' (android, ios, linux)";
+            return false;
+        }
+        engine::Application::SetPlatform(platform);
+    }
+    engine::Random::InitState(options_.seed.value_or(0));
+    game::AdvertisingManager::ResetForNewRun();
+    game::AdsSdkProvider::Reset();
+
+    // A headless run without --prefs keeps its preferences in memory, so that it repeats.
+    if (!options_.prefsPath.empty())
+        prefs_ = std::make_unique<engine::PreferenceStore>(options_.prefsPath);
+    else if (options_.headless)
+        prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::InMemory());
+    else
+        prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::DefaultPath());
+    engine::PlayerPrefs::Use(prefs_.get());
+    game::GamePreferences::ResetForNewRun();
+
+    if (!options_.language.empty()) {
+        game::GameLanguage language;
+        if (!LanguageFromCode(options_.language, language)) {
+            error = "unknown language '" + options_.language + "' (en ru es it ch gr)";
+            return false;
+        }
+        game::GamePreferences::CurrentLanguage(language);
+    }
+
+    RegisterAllTypes();
+    world_ = std::make_unique<engine::World>();
+    engine::InstallUi(*world_);
+    engine::InstallPhysics(*world_);
+    engine::InstallAnim(*world_);
+    engine::InstallAudio(*world_, std::move(device));
+
+    const std::string contentDir = FindContentDir(options_);
+    pack_ = engine::ContentPack::Open(contentDir);
+    engine::Diagnostics diagnostics;
+    if (!pack_->ReadBuild(diagnostics)) {
+        error = "the content pack in '" + contentDir + "' cannot be read (see the log above)";
+        return false;
+    }
+    pack_->Install(*world_);
+
+    game::AppStartup::OnRuntimeMethodBeforeSceneLoad();
+    if (options_.scene.empty()) {
+        world_->LoadScene(0);
+    } else {
+        if (!world_->CanLoadScene(options_.scene)) {
+            error = "there is no scene '" + options_.scene + "' in the content pack";
+            return false;
+        }
+        world_->LoadScene(options_.scene);
+    }
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/Options.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+
+namespace engine {
+class ContentPack;
+}  // namespace engine
+
+namespace cli {
+
+// One run of the game: the world with every engine system, the content pack, the preference
+// store and the application settings the command line asked for. Both front ends use it;
+// the end-to-end tests too.
+class GameHost {
+public:
+    explicit GameHost(Options options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Sets everything up and asks for the first scene. False with `error` set when the run
+    // cannot start (no content, a bad scene name).
+    bool Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error);
+
+    engine::World& world() { return *world_; }
+    const Options& options() const { return options_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+
+    // Headless hosts drive the real-time clock themselves, so runs repeat exactly.
+    void UseManualClock();
+    void AdvanceManualClock(double seconds) { manualTime_ += seconds; }
+
+private:
+    Options options_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::shared_ptr<engine::ContentPack> pack_;
+    std::unique_ptr<engine::World> world_;
+    double manualTime_ = 0;
+};
+
+// The content folder to use: --content, else ./content, else the source tree's.
+std::string FindContentDir(const Options& options);
+
+}  // namespace cli

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cli/GameHost.h"
+
+namespace cli {
+
+// Runs the game without a window: fixed frame lengths and a real-time clock that advances
+// with them, so that a run with the same options ends in the same state every time.
+class HeadlessRunner {
+public:
+    struct Summary {
+        std::int64_t frames = 0;
+        double gameSeconds = 0;
+        std::vector<std::string> scenesVisited;
+        std::string finalScene;
+        int errors = 0;
+        int warnings = 0;
+        bool quit = false;
+        std::uint64_t stateHash = 0;
+    };
+
+    // `transcript` receives one line per log entry, stamped with the game time.
+    HeadlessRunner(GameHost& host, std::ostream& transcript);
+
+    // Runs frames until `seconds` of game time have passed, the game quits, or `until`
+    // (checked after every frame) says stop.
+    Summary Run(double seconds, const std::function<bool()>& until = {});
+
+    // A hash of the final state: the objects of the loaded scenes, the preference keys the
+    // game uses, and the log.
+    static std::uint64_t StateHash(engine::World& world, const std::vector<std::string>& log);
+
+private:
+    GameHost& host_;
+    std::ostream& transcript_;
+};
+
+void PrintSummary(const HeadlessRunner::Summary& summary, std::ostream& out);
+
+}  // namespace cli

@@ -1,0 +1,119 @@
+#include "cli/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace cli {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    // strtod follows the C locale, which the program never changes from "C".
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: seekfind [options]\n"
+           "       seekfind validate [CONTENT_DIR]\n"
+           "\n"
+           "Plays Seek & Find: in a window when a display can be opened, otherwise headless.\n"
+           "\n"
+           "Options:\n"
+           "  --headless           run without a window (deterministic frames)\n"
+           "  --autoplay           play from start-up through all eight levels and back\n"
+           "  --script FILE        feed timed input events from FILE (headless)\n"
+           "  --screenshot OUT.png render one frame off screen to OUT.png ...\n"
+           "  --at SECONDS         ... at this game time (default 0)\n"
+           "  --seconds S          simulate S seconds of game time, then quit (headless)\n"
+           "  --frame SECONDS      headless frame length (default 1/60)\n"
+           "  --scene NAME         start in this scene instead of the start-up scene\n"
+           "  --seed N             seed of the random generator\n"
+           "  --language CODE      game language: en ru es it ch gr\n"
+           "  --prefs PATH         preference store file (default: user data folder)\n"
+           "  --content DIR        content pack folder (default: ./content)\n"
+           "  --platform NAME      pretend to run on android, ios or linux\n"
+           "  --help, --version\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    auto value = [&](std::size_t& i, const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const std::string* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            o.command = Options::Command::Help;
+        } else if (a == "--version") {
+            o.command = Options::Command::Version;
+        } else if (a == "validate" && i == 0) {
+            o.command = Options::Command::Validate;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateDir = args[++i];
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--script") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.scriptPath = *v;
+        } else if (a == "--screenshot") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.screenshotPath = *v;
+        } else if (a == "--at" || a == "--seconds" || a == "--frame") {
+            if (!(v = value(i, a))) return std::nullopt;
+            double d = 0;
+            if (!ParseDouble(*v, d) || d < 0 || (a == "--frame" && d <= 0)) {
+                error = a + " needs a non-negative number of seconds, not '" + *v + "'";
+                return std::nullopt;
+            }
+            if (a == "--at") o.screenshotAt = d;
+            else if (a == "--seconds") o.seconds = d;
+            else o.frameLength = d;
+        } else if (a == "--seed") {
+            if (!(v = value(i, a))) return std::nullopt;
+            std::uint64_t s = 0;
+            if (!ParseSeed(*v, s)) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--language") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.language = *v;
+        } else if (a == "--prefs") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.prefsPath = *v;
+        } else if (a == "--content") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.contentDir = *v;
+        } else if (a == "--scene") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.scene = *v;
+        } else if (a == "--platform") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.platform = *v;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.scriptPath.empty() || !o.screenshotPath.empty() || o.autoplay) o.headless = true;
+    return o;
+}
+
+}  // namespace cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The command line of `seekfind`.
+struct Options {
+    enum class Command { Play, Validate, Help, Version };
+    Command command = Command::Play;
+
+    bool headless = false;
+    bool autoplay = false;
+    std::string scriptPath;      // --script FILE: timed input events
+    std::string screenshotPath;  // --screenshot OUT.png
+    double screenshotAt = 0;     // --at SECONDS
+    std::optional<std::uint64_t> seed;
+    std::string language;        // --language CODE: en ru es it ch gr
+    std::string prefsPath;       // --prefs PATH
+    std::string contentDir;      // --content DIR
+    std::optional<double> seconds;  // --seconds S
+    std::string scene;           // --scene NAME
+    std::string platform;        // --platform android|ios|linux
+    double frameLength = 1.0 / 60.0;  // --frame SECONDS (headless)
+    std::string validateDir;     // validate [DIR]
+};
+
+// Parses argv; on a bad command line returns nothing and sets `error` to a one-line reason.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string UsageText();
+
+}  // namespace cli

@@ -1,0 +1,72 @@
+#include "engine/data/AssetCache.h"
+
+#include <exception>
+#include <system_error>
+
+#include "engine/data/AssetLoaders.h"
+#include "engine/data/AssetSource.h"
+#include "engine/data/ContentPath.h"
+
+namespace engine {
+
+AssetCache::AssetCache(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_view path,
+                                             Diagnostics& diagnostics, std::string& error) {
+    std::string_view filePart = path, part;
+    if (auto hash = path.find('#'); hash != std::string_view::npos) {
+        filePart = path.substr(0, hash);
+        part = path.substr(hash + 1);
+    }
+    auto normal = NormalizeContentPath(filePart, error);
+    if (!normal) return nullptr;
+    std::string name = part.empty() ? *normal : *normal + "#" + std::string(part);
+    Key key{type, name};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        error = it->second.error;
+        return it->second.asset;
+    }
+    if (loading_.count(key)) {
+        error = "asset '" + name + "' is part of a circle of references";
+        return nullptr;
+    }
+
+    Entry entry;
+    std::error_code ec;
+    auto loader = AssetLoaders::Find(type);
+    if (!loader) {
+        entry.error = "no loader for assets of type '" + AssetLoaders::TypeName(type) + "'";
+    } else if (!part.empty() && !loader->takesParts) {
+        entry.error = "'" + name + "' names a part of a file, but " + loader->typeName +
+                      " files have no parts";
+    } else if (!std::filesystem::exists(root_ / *normal, ec)) {
+        entry.error = "missing asset file '" + *normal + "'";
+    } else {
+        loading_.insert(key);
+        AssetSource source(*this, diagnostics, *normal, std::string(part));
+        std::string reason;
+        try {
+            entry.asset = loader->load(source, reason);
+        } catch (const std::exception& e) {
+            entry.asset = nullptr;
+            reason = e.what();
+        }
+        loading_.erase(key);
+        if (!entry.asset)
+            entry.error = "unreadable asset '" + name + "': " +
+                          (reason.empty() ? std::string("its loader gave nothing") : reason);
+    }
+    error = entry.error;
+    auto asset = entry.asset;
+    entries_[key] = std::move(entry);
+    return asset;
+}
+
+std::size_t AssetCache::size() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : entries_)
+        if (entry.asset) ++n;
+    return n;
+}
+
+}  // namespace engine

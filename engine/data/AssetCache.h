@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/Asset.h"
+#include "engine/data/Diagnostics.h"
+
+namespace engine {
+
+// The assets of one content folder, each loaded once on first use and then shared by every
+// scene, template and asset that refers to it. A file that fails is remembered with its
+// error, so it is read once and every reference to it gets the same message. Main thread
+// only, like the scene loads that use it.
+class AssetCache {
+public:
+    explicit AssetCache(std::filesystem::path root);
+    AssetCache(const AssetCache&) = delete;
+    AssetCache& operator=(const AssetCache&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // The asset at `path` ("sprites/cow.png", or "audio/Mixer.json#English" for a part of a
+    // file) as the given type. Null with `error` set ("missing asset file 'sprites/cow.png'")
+    // when it cannot be had; problems inside a file that still loads go to `diagnostics`.
+    std::shared_ptr<const void> Load(std::type_index type, std::string_view path,
+                                     Diagnostics& diagnostics, std::string& error);
+    template <class T>
+    Asset<T> Load(std::string_view path, Diagnostics& diagnostics, std::string& error) {
+        return std::static_pointer_cast<const T>(Load(typeid(T), path, diagnostics, error));
+    }
+    // The same, with problems written to the log.
+    template <class T>
+    Asset<T> Load(std::string_view path) {
+        Diagnostics diagnostics;
+        std::string error;
+        auto asset = Load<T>(path, diagnostics, error);
+        if (!asset) diagnostics.ReportText(error);
+        return asset;
+    }
+
+    // How many assets are loaded (failures not counted).
+    std::size_t size() const;
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        std::shared_ptr<const void> asset;
+        std::string error;
+    };
+    using Key = std::pair<std::type_index, std::string>;
+
+    std::filesystem::path root_;
+    std::map<Key, Entry> entries_;
+    std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/data/AssetSource.h"
+
+#include "engine/data/AssetCache.h"
+#include "engine/data/ContentPath.h"
+#include "engine/data/Diagnostics.h"
+#include "engine/data/FieldReader.h"
+#include "engine/data/JsonParser.h"
+
+namespace engine {
+
+AssetSource::AssetSource(AssetCache& cache, Diagnostics& diagnostics, std::string path,
+                         std::string part)
+    : cache_(cache), diagnostics_(diagnostics), path_(std::move(path)), part_(std::move(part)) {}
+
+std::filesystem::path AssetSource::file() const {
+    return cache_.root() / path_;
+}
+
+std::optional<std::string> AssetSource::ReadText(std::string& error) const {
+    return ReadContentFile(file(), error);
+}
+
+std::optional<Json> AssetSource::ReadJson(std::string& error) const {
+    auto text = ReadText(error);
+    if (!text) return std::nullopt;
+    return JsonParser::Parse(*text, error);
+}
+
+void AssetSource::ReadRecord(const TypeInfo& type, void* record, const Json& fields,
+                             const std::string& prefix) {
+    FieldReader reader(diagnostics_, path_, &cache_, nullptr);
+    reader.ReadFields(type, record, fields, prefix);
+}
+
+void AssetSource::Report(const std::string& field, std::string_view message) {
+    diagnostics_.Report({path_, "", field}, message);
+}
+
+std::shared_ptr<const void> AssetSource::Load(std::type_index type, std::string_view path,
+                                              std::string& error) {
+    return cache_.Load(type, path, diagnostics_, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Reflection.h"
+#include "engine/data/JsonParser.h"
+
+namespace engine {
+
+class AssetCache;
+class Diagnostics;
+
+// What an asset loader is given: the asset's path and file, and ways to read it, to load the
+// assets it refers to and to report problems that do not stop it from loading.
+class AssetSource {
+public:
+    AssetSource(AssetCache& cache, Diagnostics& diagnostics, std::string path, std::string part);
+
+    // "audio/Mixer.json": the file, relative to the content folder.
+    const std::string& path() const { return path_; }
+    // What follows '#' in "audio/Mixer.json#English": a part of the file; usually empty.
+    const std::string& part() const { return part_; }
+    std::filesystem::path file() const;
+    AssetCache& cache() { return cache_; }
+    Diagnostics& diagnostics() { return diagnostics_; }
+
+    std::optional<std::string> ReadText(std::string& error) const;
+    // The file as JSON; `error` is "bad JSON at line 3, column 8: ..." when it is not.
+    std::optional<Json> ReadJson(std::string& error) const;
+
+    // Sets the fields of a described record from a JSON object, as a scene sets a
+    // component's; problems are reported against this file and the record still loads.
+    void ReadRecord(const TypeInfo& type, void* record, const Json& fields,
+                    const std::string& prefix);
+    // Reports a problem in this file that the asset survives ("keys[2].time: ...").
+    void Report(const std::string& field, std::string_view message);
+
+    // Another asset this one refers to, by a path relative to the content folder.
+    std::shared_ptr<const void> Load(std::type_index type, std::string_view path,
+                                     std::string& error);
+    template <class T>
+    Asset<T> Load(std::string_view path, std::string& error) {
+        return std::static_pointer_cast<const T>(Load(typeid(T), path, error));
+    }
+
+private:
+    AssetCache& cache_;
+    Diagnostics& diagnostics_;
+    std::string path_;
+    std::string part_;
+};
+
+}  // namespace engine

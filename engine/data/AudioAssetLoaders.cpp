@@ -1,0 +1,55 @@
+// Audio assets: clips are decoded from WAV or OGG files; a mixer is a JSON description of its
+// groups, and a group is named as a part of its mixer's file: "audio/Mixer.json#English".
+
+#include <filesystem>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/data/StandardAssetLoaders.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
+    return AudioClip::LoadFromFile(source.file(), &error);
+}
+
+std::shared_ptr<const void> LoadMixer(AssetSource& source, std::string& error) {
+    auto json = source.ReadJson(error);
+    if (!json) return nullptr;
+    if (!json->is_object()) {
+        error = "expected an object of AudioMixer fields";
+        return nullptr;
+    }
+    auto mixer = std::make_shared<AudioMixer>();
+    source.ReadRecord(TypeOf<AudioMixer>(), mixer.get(), *json, "AudioMixer");
+    if (mixer->name.empty()) mixer->name = std::filesystem::path(source.path()).stem().string();
+    // A group belongs to the mixer it is listed in; the file need not say so again.
+    for (AudioMixerGroup& group : mixer->groups)
+        if (group.mixer.empty()) group.mixer = mixer->name;
+    return mixer;
+}
+
+std::shared_ptr<const void> LoadGroup(AssetSource& source, std::string& error) {
+    if (source.part().empty()) {
+        error = "name the group after '#': '" + source.path() + "#GroupName'";
+        return nullptr;
+    }
+    auto mixer = source.Load<AudioMixer>(source.path(), error);
+    if (!mixer) return nullptr;
+    auto group = AudioMixer::Group(mixer, source.part());
+    if (!group) error = "the mixer has no group '" + source.part() + "'";
+    return group;
+}
+
+}  // namespace
+
+void AddAudioAssetLoaders(const AssetLoaderAdder& add) {
+    add(typeid(AudioClip), {"AudioClip", &LoadClip});
+    add(typeid(AudioMixer), {"AudioMixer", &LoadMixer});
+    add(typeid(AudioMixerGroup), {"AudioMixerGroup", &LoadGroup, true});
+}
+
+}  // namespace engine

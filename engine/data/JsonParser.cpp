@@ -1,0 +1,110 @@
+#include "engine/data/JsonParser.h"
+
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+std::string Position(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+// The byte offset at which nesting first goes deeper than the limit, if it does. Strings are
+// skipped so that brackets inside them do not count.
+std::optional<std::size_t> TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonParser::kMaxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// The parser's message without its own prefix and position, with bytes that would garble a
+// log line replaced.
+std::string Reason(const char* what) {
+    std::string text = what;
+    if (text.rfind("[json.exception.", 0) == 0) {
+        if (auto close = text.find("] "); close != std::string::npos) text.erase(0, close + 2);
+    }
+    if (text.rfind("parse error", 0) == 0) {
+        if (auto colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
+    }
+    for (char& c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f) c = '?';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<Json> JsonParser::Parse(std::string_view text, std::string& error) {
+    if (auto deep = TooDeep(text)) {
+        error = "bad JSON at " + Position(text, *deep) + ": nested deeper than " +
+                std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        error = "bad JSON at " + Position(text, offset) + ": " + Reason(e.what());
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for a double: the parser names it but gives no position, so the
+        // position is that of the first such token.
+        std::string reason = Reason(e.what());
+        auto open = reason.find('\''), close = reason.rfind('\'');
+        std::size_t at = std::string_view::npos;
+        if (open != std::string::npos && close > open + 1)
+            at = text.find(std::string_view(reason).substr(open + 1, close - open - 1));
+        error = at == std::string_view::npos ? "bad JSON: " + reason
+                                             : "bad JSON at " + Position(text, at) + ": " + reason;
+        return std::nullopt;
+    }
+}
+
+std::string JsonParser::KindOf(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unsupported value";
+    }
+}
+
+}  // namespace engine

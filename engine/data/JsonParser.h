@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Objects keep their keys in file order, so that problems are reported from the top of a file
+// down.
+using Json = nlohmann::ordered_json;
+
+// Parses content JSON. Nesting is limited, so that a hostile file cannot exhaust the stack
+// of the code that walks the result, and every error names its line and column.
+class JsonParser {
+public:
+    static constexpr int kMaxDepth = 256;
+
+    // The document, or nothing with `error` set to "bad JSON at line 3, column 8: ...".
+    static std::optional<Json> Parse(std::string_view text, std::string& error);
+
+    // "a string", "a number", "a list": how messages name what a file gave.
+    static std::string KindOf(const Json& value);
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Decodes PNG files (any colour type and depth) to 8-bit RGBA, top row first.
+class PngReader {
+public:
+    // Pictures larger than this on either side are refused before anything is allocated.
+    static constexpr std::uint32_t kMaxSide = 16384;
+
+    struct Image {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+
+    // The picture, or nothing with `error` set ("not a PNG file", libpng's reason).
+    static std::optional<Image> Decode(std::string_view bytes, std::string& error);
+};
+
+}  // namespace engine

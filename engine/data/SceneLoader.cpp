@@ -1,0 +1,294 @@
+#include "engine/data/SceneLoader.h"
+
+#include <exception>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/EngineTypes.h"
+#include "engine/data/FieldReader.h"
+#include "engine/data/JsonParser.h"
+#include "engine/data/Quoted.h"
+#include "engine/data/TemplateSource.h"
+
+namespace engine {
+
+namespace {
+
+std::string Got(const Json& value) {
+    return ", got " + JsonParser::KindOf(value);
+}
+
+bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
+    for (auto k : keys)
+        if (k == key) return true;
+    return false;
+}
+
+// The transform types are given by "transform" and "rect", never as components: a second
+// transform on an object would confuse every placement.
+bool IsTransformName(std::string_view name) {
+    return name == "Transform" || name == "RectTransform";
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(World& world, Diagnostics& diagnostics, AssetCache* assets,
+                         TemplateSource* templates)
+    : world_(world), diagnostics_(diagnostics), assets_(assets), templates_(templates) {
+    RegisterEngineTypes();
+}
+
+void SceneLoader::Report(const std::string& object, const std::string& field,
+                         std::string_view message) {
+    diagnostics_.Report({file_, object, field}, message);
+}
+
+SceneLoader::Result SceneLoader::LoadText(std::string_view text, const std::string& file,
+                                          GameObject* parent) {
+    std::string error;
+    auto document = JsonParser::Parse(text, error);
+    if (!document) {
+        diagnostics_.Report({file, "", ""}, error);
+        return {};
+    }
+    return Load(*document, file, parent);
+}
+
+SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& file,
+                                      GameObject* parent) {
+    file_ = file;
+    result_ = {};
+    pending_.clear();
+    std::size_t problemsBefore = diagnostics_.count();
+    if (!document.is_object()) {
+        Report("", "", "expected an object with \"objects\"" + Got(document));
+        return std::move(result_);
+    }
+    for (const auto& [key, value] : document.items())
+        if (!IsOneOf(key, {"name", "objects"})) Report("", "", "unknown key " + Quoted(key));
+    if (auto name = document.find("name"); name != document.end()) {
+        if (name->is_string())
+            result_.name = name->get<std::string>();
+        else
+            Report("", "name", "expected a string" + Got(*name));
+    }
+    auto objects = document.find("objects");
+    if (objects == document.end()) {
+        Report("", "", "no \"objects\" list");
+    } else {
+        World::Batch batch(world_);
+        try {
+            Create(*objects, parent, "", 1, "objects");
+            for (Pending& p : pending_) Fill(p);
+            for (Pending& p : pending_) CheckAnimators(p);
+        } catch (const std::exception& e) {
+            // Whatever went wrong (memory, a component's own code), what was made so far stays
+            // and the load says why it stopped.
+            Report("", "", std::string("loading stopped: ") + e.what());
+        }
+    }
+    pending_.clear();
+    result_.complete = diagnostics_.count() == problemsBefore;
+    return std::move(result_);
+}
+
+void SceneLoader::Create(const Json& objects, GameObject* parent, const std::string& parentPath,
+                         int depth, const std::string& listName) {
+    if (!objects.is_array()) {
+        Report(parentPath, listName, "expected a list of objects" + Got(objects));
+        return;
+    }
+    if (depth > kMaxObjectDepth) {
+        Report(parentPath, "",
+               "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Json& entry = objects[i];
+        if (!entry.is_object()) {
+            Report(parentPath, listName + "[" + std::to_string(i) + "]",
+                   "expected an object" + Got(entry));
+            continue;
+        }
+        std::string name = "GameObject";
+        if (auto n = entry.find("name"); n != entry.end() && n->is_string())
+            name = n->get<std::string>();
+        else if (auto id = entry.find("id"); id != entry.end() && id->is_string())
+            name = id->get<std::string>();
+        CreateOne(entry, parent, name, parentPath.empty() ? name : parentPath + "/" + name, depth);
+    }
+}
+
+void SceneLoader::CreateOne(const Json& entry, GameObject* parent, const std::string& name,
+                            const std::string& path, int depth) {
+    for (const auto& [key, value] : entry.items())
+        if (!IsOneOf(key, {"id", "name", "active", "transform", "rect", "components", "children"}))
+            Report(path, "", "unknown key " + Quoted(key));
+    if (auto n = entry.find("name"); n != entry.end() && !n->is_string())
+        Report(path, "name", "expected a string" + Got(*n));
+
+    Pending pending;
+    pending.path = path;
+    pending.entry = &entry;
+    const TypeInfo* transformType = nullptr;
+    auto transform = entry.find("transform");
+    auto rect = entry.find("rect");
+    if (transform != entry.end() && rect != entry.end()) {
+        Report(path, "", "give either \"transform\" or \"rect\", not both");
+    } else if (rect != entry.end()) {
+        transformType = TypeRegistry::Find("RectTransform");
+        if (transformType)
+            pending.transformFields = &*rect;
+        else
+            Report(path, "rect", "unknown component type 'RectTransform'");
+    } else if (transform != entry.end()) {
+        pending.transformFields = &*transform;
+    }
+
+    GameObject* object = world_.CreateObject(name, parent, transformType);
+    pending.object = object;
+    if (auto active = entry.find("active"); active != entry.end()) {
+        if (!active->is_boolean())
+            Report(path, "active", "expected true or false" + Got(*active));
+        else if (!active->get<bool>())
+            object->SetActive(false);
+    }
+    if (auto components = entry.find("components"); components != entry.end())
+        AddComponents(*components, pending);
+
+    LoadedObject loaded{object, {}, path};
+    for (Component* c : pending.components) loaded.components.emplace_back(c);
+    if (auto id = entry.find("id"); id != entry.end()) {
+        if (!id->is_string() || id->get<std::string>().empty()) {
+            Report(path, "id", "expected a non-empty string" + Got(*id));
+        } else if (std::string text = id->get<std::string>();
+                   text.find_first_of("#:") != std::string::npos) {
+            Report(path, "id", "id " + Quoted(text) + " may not contain '#' or ':'");
+        } else if (auto [it, inserted] = result_.ids.try_emplace(text, loaded); !inserted) {
+            Report(path, "id",
+                   "duplicate id " + Quoted(text) + " (also used by " + it->second.path + ")");
+        }
+    }
+    if (depth == 1) result_.roots.push_back(std::move(loaded));
+
+    pending_.push_back(std::move(pending));
+    if (auto children = entry.find("children"); children != entry.end())
+        Create(*children, object, path, depth + 1, "children");
+}
+
+void SceneLoader::AddComponents(const Json& list, Pending& pending) {
+    const std::string& path = pending.path;
+    if (!list.is_array()) {
+        Report(path, "components", "expected a list of components" + Got(list));
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        std::string where = "components[" + std::to_string(i) + "]";
+        pending.components.push_back(nullptr);  // keeps "#id:N" counting file entries
+        if (!entry.is_object()) {
+            Report(path, where, "expected an object" + Got(entry));
+            continue;
+        }
+        for (const auto& [key, value] : entry.items())
+            if (!IsOneOf(key, {"type", "fields", "enabled"}))
+                Report(path, where, "unknown key " + Quoted(key));
+        auto type = entry.find("type");
+        if (type == entry.end() || !type->is_string()) {
+            Report(path, where, "component without a \"type\"");
+            continue;
+        }
+        std::string typeName = type->get<std::string>();
+        if (IsTransformName(typeName)) {
+            Report(path, where,
+                   Quoted(typeName) + " is given by \"transform\" or \"rect\", not as a component");
+            continue;
+        }
+        const TypeInfo* info = TypeRegistry::Find(typeName);
+        if (!info) {
+            Report(path, where, "unknown component type " + Quoted(typeName));
+            continue;
+        }
+        if (!info->create) {
+            Report(path, where, "component type " + Quoted(typeName) + " cannot be created");
+            continue;
+        }
+        Component* c = nullptr;
+        try {
+            c = pending.object->AddComponent(*info);
+        } catch (const std::exception& e) {
+            Report(path, where, "making " + Quoted(typeName) + " failed: " + e.what());
+            continue;
+        }
+        pending.components.back() = c;
+        if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+            if (!enabled->is_boolean())
+                Report(path, where + ".enabled", "expected true or false" + Got(*enabled));
+            else if (c && !enabled->get<bool>())
+                c->SetEnabled(false);
+        }
+    }
+}
+
+void SceneLoader::Fill(Pending& p) {
+    FieldReader reader(diagnostics_, file_, assets_, this);
+    reader.SetObject(p.path);
+    if (p.transformFields) {
+        Transform* t = p.object->transform();
+        reader.ReadFields(t->type(), t->type().self(t), *p.transformFields, t->type().name);
+    }
+    auto components = p.entry->find("components");
+    if (components == p.entry->end() || !components->is_array()) return;
+    for (std::size_t i = 0; i < p.components.size(); ++i) {
+        Component* c = p.components[i];
+        if (!c) continue;
+        const Json& entry = (*components)[i];
+        auto fields = entry.find("fields");
+        if (fields == entry.end()) continue;
+        reader.ReadFields(c->type(), c->type().self(c), *fields, c->type().name);
+    }
+}
+
+void SceneLoader::CheckAnimators(const Pending& p) {
+    // Only now is the whole hierarchy there: curve paths and event receivers can be checked.
+    for (Component* c : p.components) {
+        auto* animator = dynamic_cast<Animator*>(c);
+        if (!animator) continue;
+        const std::string own = animator->DebugName() + ": ";
+        for (std::string problem : animator->CheckTargets()) {
+            if (problem.rfind(own, 0) == 0) problem.erase(0, own.size());
+            Report(p.path, "Animator", problem);
+        }
+    }
+}
+
+GameObject* SceneLoader::ResolveObject(std::string_view reference, std::vector<Component*>& listed,
+                                       std::string& error) {
+    if (!reference.empty() && reference.front() == '#') {
+        auto it = result_.ids.find(std::string(reference.substr(1)));
+        GameObject* object = it == result_.ids.end() ? nullptr : it->second.object.get();
+        if (!object) {
+            error = "dangling reference " + Quoted(reference);
+            return nullptr;
+        }
+        for (const auto& c : it->second.components) listed.push_back(c.get());
+        return object;
+    }
+    std::string_view path = reference, id;
+    if (auto hash = reference.find('#'); hash != std::string_view::npos) {
+        path = reference.substr(0, hash);
+        id = reference.substr(hash + 1);
+    }
+    if (path.size() < 5 || path.substr(path.size() - 5) != ".json") {
+        error = "expected a reference \"#id\" or a template path, got " + Quoted(reference);
+        return nullptr;
+    }
+    if (!templates_) {
+        error = "templates cannot be loaded here";
+        return nullptr;
+    }
+    return templates_->TemplateObject(path, id, listed, diagnostics_, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/Diagnostics.h"
+#include "engine/data/JsonParser.h"
+#include "engine/data/LoadedObject.h"
+#include "engine/data/ReferenceResolver.h"
+
+namespace engine {
+
+class AssetCache;
+class TemplateSource;
+class World;
+
+// Loads a scene file (or a template file, which has the same form) into a world in two
+// phases: first every object and component is made inside a World::Batch, then the fields
+// are set and references resolved, so Awake and OnEnable run once everything is in place.
+// A bad file loads what it can, and each problem is reported with its file, object and field.
+class SceneLoader final : private ReferenceResolver {
+public:
+    static constexpr int kMaxObjectDepth = 64;
+
+    struct Result {
+        bool complete = false;            // loaded without a single problem
+        std::string name;                 // the file's "name"
+        std::vector<LoadedObject> roots;  // the top-level objects of the file
+        LoadedIds ids;
+    };
+
+    // `assets` and `templates` may be null; references that need them are then reported.
+    SceneLoader(World& world, Diagnostics& diagnostics, AssetCache* assets,
+                TemplateSource* templates);
+
+    // The roots become roots of the world's active scene, or children of `parent`.
+    Result LoadText(std::string_view text, const std::string& file, GameObject* parent = nullptr);
+    Result Load(const Json& document, const std::string& file, GameObject* parent = nullptr);
+
+private:
+    struct Pending {
+        GameObject* object = nullptr;
+        const Json* entry = nullptr;
+        const Json* transformFields = nullptr;
+        std::string path;
+        std::vector<Component*> components;  // null where an entry could not be made
+    };
+
+    void Create(const Json& objects, GameObject* parent, const std::string& parentPath, int depth,
+                const std::string& listName);
+    void CreateOne(const Json& entry, GameObject* parent, const std::string& name,
+                   const std::string& path, int depth);
+    void AddComponents(const Json& list, Pending& pending);
+    void Fill(Pending& pending);
+    void CheckAnimators(const Pending& pending);
+    void Report(const std::string& object, const std::string& field, std::string_view message);
+
+    GameObject* ResolveObject(std::string_view reference, std::vector<Component*>& listed,
+                              std::string& error) override;
+
+    World& world_;
+    Diagnostics& diagnostics_;
+    AssetCache* assets_;
+    TemplateSource* templates_;
+    std::string file_;
+    Result result_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace engine

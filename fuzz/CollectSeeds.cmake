@@ -1,0 +1,15 @@
+# cmake -DOUT=<dir> -DROOTS=<dir;dir> -P CollectSeeds.cmake
+# Copies every JSON file under the roots into one flat seed folder, named after its path.
+file(MAKE_DIRECTORY "${OUT}")
+foreach(root ${ROOTS})
+  if(NOT IS_DIRECTORY "${root}")
+    continue()
+  endif()
+  file(GLOB_RECURSE files "${root}/*.json")
+  foreach(f ${files})
+    file(RELATIVE_PATH rel "${root}" "${f}")
+    get_filename_component(base "${root}" NAME)
+    string(REPLACE "/" "_" flat "${base}_${rel}")
+    configure_file("${f}" "${OUT}/${flat}" COPYONLY)
+  endforeach()
+endforeach()

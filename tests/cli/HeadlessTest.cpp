@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/GameHost.h"
+#include "cli/HeadlessRunner.h"
+
+namespace {
+
+cli::HeadlessRunner::Summary RunOnce(cli::Options options, double seconds, std::string* out) {
+    cli::GameHost host(options);
+    std::string error;
+    EXPECT_TRUE(host.Boot(nullptr, error)) << error;
+    std::ostringstream transcript;
+    cli::HeadlessRunner runner(host, transcript);
+    auto summary = runner.Run(seconds);
+    if (out) *out = transcript.str();
+    return summary;
+}
+
+cli::Options Headless() {
+    cli::Options o;
+    o.headless = true;
+    o.contentDir = SF_SOURCE_DIR "/content";
+    return o;
+}
+
+TEST(HeadlessTest, SameOptionsSameFinalState) {
+    auto a = RunOnce(Headless(), 3, nullptr);
+    auto b = RunOnce(Headless(), 3, nullptr);
+    EXPECT_EQ(a.frames, 180);
+    EXPECT_EQ(a.stateHash, b.stateHash);
+    auto other = Headless();
+    other.scene = "Level2";
+    EXPECT_NE(RunOnce(other, 3, nullptr).stateHash, a.stateHash);
+}
+
+TEST(HeadlessTest, BootRefusesWhatItCannotRun) {
+    const std::pair<void (*)(cli::Options&), const char*> cases[] = {
+        {[](cli::Options& o) { o.scene = "Level9"; },
+         "there is no scene 'Level9' in the content pack"},
+        {[](cli::Options& o) { o.language = "fr"; }, "unknown language 'fr' (en ru es it ch gr)"},
+        {[](cli::Options& o) { o.platform = "amiga"; },
+         "unknown platform 'amiga' (android, ios, linux)"},
+    };
+    for (const auto& [edit, message] : cases) {
+        cli::Options o = Headless();
+        edit(o);
+        cli::GameHost host(o);
+        std::string error;
+        EXPECT_FALSE(host.Boot(nullptr, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "cli/Options.h"
+
+using cli::Options;
+using cli::ParseOptions;
+
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto o = ParseOptions(args, e);
+    if (error) *error = e;
+    return o;
+}
+
+TEST(OptionsTest, FlagsAndValues) {
+    auto o = Parse({"--headless", "--seconds", "12.5", "--seed", "7", "--language", "ch",
+                    "--prefs", "/tmp/p.db", "--content", "c", "--scene", "Level3", "--frame",
+                    "0.02", "--platform", "ios"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_DOUBLE_EQ(*o->seconds, 12.5);
+    EXPECT_EQ(*o->seed, 7u);
+    EXPECT_EQ(o->language, "ch");
+    EXPECT_EQ(o->prefsPath, "/tmp/p.db");
+    EXPECT_EQ(o->contentDir, "c");
+    EXPECT_EQ(o->scene, "Level3");
+    EXPECT_DOUBLE_EQ(o->frameLength, 0.02);
+    EXPECT_EQ(o->platform, "ios");
+    EXPECT_EQ(o->command, Options::Command::Play);
+}
+
+TEST(OptionsTest, AutoplayScriptAndScreenshotImplyHeadless) {
+    EXPECT_TRUE(Parse({"--autoplay"})->headless);
+    EXPECT_TRUE(Parse({"--script", "s.txt"})->headless);
+    auto shot = Parse({"--screenshot", "out.png", "--at", "3"});
+    EXPECT_TRUE(shot->headless);
+    EXPECT_DOUBLE_EQ(shot->screenshotAt, 3);
+    EXPECT_FALSE(Parse({})->headless);
+}
+
+TEST(OptionsTest, CommandsAndValidate) {
+    EXPECT_EQ(Parse({"--help"})->command, Options::Command::Help);
+    EXPECT_EQ(Parse({"--version"})->command, Options::Command::Version);
+    auto v = Parse({"validate", "some/dir"});
+    EXPECT_EQ(v->command, Options::Command::Validate);
+    EXPECT_EQ(v->validateDir, "some/dir");
+    EXPECT_EQ(Parse({"validate"})->validateDir, "");
+}
+
+TEST(OptionsTest, BadCommandLinesNameWhatIsWrong) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "abc"}, "--seconds needs a non-negative number of seconds, not 'abc'"},
+        {{"--seconds", "-1"}, "--seconds needs a non-negative number of seconds, not '-1'"},
+        {{"--frame", "0"}, "--frame needs a non-negative number of seconds, not '0'"},
+        {{"--seed", "x1"}, "--seed needs a whole number, not 'x1'"},
+        {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+        {{"--headless", "validate"}, "unknown option 'validate' (see --help)"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+}  // namespace
