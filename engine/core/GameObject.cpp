@@ -91,7 +91,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     world_->Reconcile(*this);
 }
 
-Component* GameObject::AddComponent(const TypeInfo& type) {
+Component* GameObject::Attach(const TypeInfo& type) {
     if (!type.create) {
         Log::Error("Component type '" + type.name + "' cannot be created");
         return nullptr;
@@ -101,7 +101,12 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     c->type_ = &type;
     components_.emplace_back(c);
     if (!transform_) transform_ = dynamic_cast<Transform*>(c);
-    world_->Reconcile(*c);
+    return c;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    Component* c = Attach(type);
+    if (c) world_->Reconcile(*c);
     return c;
 }
 

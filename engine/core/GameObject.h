@@ -89,6 +89,8 @@ private:
     friend class World;
     friend class Transform;
     GameObject(World& world, std::string name);
+    // Makes a component of `type` part of this object without giving it its moments yet.
+    Component* Attach(const TypeInfo& type);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

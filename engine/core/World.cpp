@@ -129,21 +129,18 @@ GameObject* World::CreateObject(std::string name, GameObject* parent,
         active_->roots_.push_back(std::move(object));
     }
     raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    // The transform gets its moments with the object, below.
     const TypeInfo& t = transformType ? *transformType : TypeOf<Transform>();
-    ++batchDepth_;  // the transform gets its moments with the object
-    raw->AddComponent(t);
-    --batchDepth_;
+    raw->Attach(t);
     if (!raw->transform_) {
         Log::Error("'" + t.name + "' is not a transform type; '" + raw->name() +
                    "' gets a plain transform");
-        ++batchDepth_;
-        raw->AddComponent(TypeOf<Transform>());
-        --batchDepth_;
+        raw->Attach(TypeOf<Transform>());
     }
     if (batchDepth_ > 0) {
         // Children of objects made in this batch are reached through them.
         raw->batchEpoch_ = batchEpoch_;
-        if (!parent || parent->batchEpoch_ != batchEpoch_) batchRoots_.push_back(raw);
+        if (!parent || parent->batchEpoch_ != batchEpoch_) batchRoots_.push_back(raw->id());
     } else {
         Reconcile(*raw);
     }
@@ -154,9 +151,7 @@ void World::EndBatch() {
     if (--batchDepth_ > 0) return;
     ++batchEpoch_;
     std::vector<ObjectId> roots;
-    roots.reserve(batchRoots_.size());
-    for (GameObject* r : batchRoots_) roots.push_back(r->id());  // reconciling twice is harmless
-    batchRoots_.clear();
+    roots.swap(batchRoots_);  // an object listed twice is reconciled twice, harmlessly
     for (ObjectId id : roots)
         if (auto* o = static_cast<GameObject*>(Object::Resolve(id))) Reconcile(*o);
 }
@@ -173,7 +168,7 @@ void World::Reconcile(Component& c) {
         // A component added in a batch to an object from outside it waits for the batch too.
         for (GameObject* o = c.gameObject_; o; o = o->parent_)
             if (o->batchEpoch_ == batchEpoch_) return;
-        batchRoots_.push_back(c.gameObject_);
+        batchRoots_.push_back(c.gameObject_->id());
         return;
     }
     GameObject& o = *c.gameObject_;

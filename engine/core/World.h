@@ -203,7 +203,7 @@ private:
     std::optional<int> pendingLoad_;
     std::vector<ObjectId> pendingStart_;
     std::vector<ObjectId> pendingDestroy_;
-    std::vector<GameObject*> batchRoots_;
+    std::vector<ObjectId> batchRoots_;
     int batchDepth_ = 0;
     std::uint32_t batchEpoch_ = 1;
     bool quitRequested_ = false;

@@ -262,3 +262,20 @@ TEST(BatchTest, ComponentAddedInABatchToAnOlderObjectWaitsForTheBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object made and destroyed between batches must not be remembered by the next batch.
+TEST(BatchTest, ObjectsDestroyedBeforeABatchAreNotTouchedByIt) {
+    g_events.clear();
+    TestWorld tw;
+    Destroy(tw->CreateObject("Gone"));
+    tw.Frame();
+    {
+        World::Batch batch(tw.world());
+        tw->CreateObject("New")->AddComponent<Recorder>();
+    }
+    EXPECT_EQ(g_events, (std::vector<std::string>{"New.Awake", "New.OnEnable"}));
+}
+
+}  // namespace

@@ -1,0 +1,437 @@
+#include "sdl/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+namespace sdlfront {
+
+using engine::Affine2D;
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kMaxTextPixels = 512;
+constexpr std::uint64_t kSweepEvery = 60;    // draws
+constexpr std::uint64_t kTextKeptFor = 120;  // draws unused before a label's texture goes
+constexpr std::uint64_t kSpriteKeptFor = 600;
+constexpr int kDotSize = 32;
+constexpr float kMinParticlePixels = 2;
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
+}
+
+float LinearScale(const Affine2D& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+// The sorting order graphics on this object would draw with (see Canvas): the topmost enabled
+// canvas above decides, unless a nested one overrides sorting.
+std::int32_t SortingOrderOf(const engine::GameObject& object) {
+    std::vector<const engine::GameObject*> chain;
+    for (const engine::GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    std::int32_t order = 0;
+    bool underCanvas = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const engine::Canvas* canvas = nullptr;
+        for (const auto& c : (*it)->components())
+            if (auto* cv = dynamic_cast<const engine::Canvas*>(c.get()))
+                if (cv->enabled() && !cv->isDestroying()) canvas = cv;
+        if (!canvas) continue;
+        if (!underCanvas || canvas->overrideSorting) order = canvas->sortingOrder;
+        underCanvas = true;
+    }
+    return order;
+}
+
+FontLibrary::Align HorizontalOf(engine::TextAnchor a) {
+    switch (static_cast<int>(a) % 3) {
+        case 0:
+            return FontLibrary::Align::Left;
+        case 1:
+            return FontLibrary::Align::Center;
+        default:
+            return FontLibrary::Align::Right;
+    }
+}
+
+}  // namespace
+
+// Where the canvas lands in the output: pixels of the output count from the top.
+struct Renderer::Target {
+    int width = 0;
+    int height = 0;
+    Rect view;  // screen pixels, y up
+    float scale = 1;
+
+    SDL_FPoint ToPixel(Vec2 canvas) const {
+        return {view.x + canvas.x * scale,
+                static_cast<float>(height) - (view.y + canvas.y * scale)};
+    }
+    SDL_Rect ViewRect() const {
+        const int x0 = static_cast<int>(std::lround(view.x));
+        const int x1 = static_cast<int>(std::lround(view.xMax()));
+        const int top = static_cast<int>(std::lround(static_cast<float>(height) - view.yMax()));
+        const int bottom = static_cast<int>(std::lround(static_cast<float>(height) - view.y));
+        return {x0, top, x1 - x0, bottom - top};
+    }
+};
+
+Renderer::Renderer(SDL_Renderer* target, std::filesystem::path contentDir)
+    : target_(target),
+      contentDir_(std::move(contentDir)),
+      fonts_(contentDir_.empty() ? std::vector<std::filesystem::path>{}
+                                 : std::vector<std::filesystem::path>{contentDir_ / "fonts"}) {}
+
+Renderer::~Renderer() {
+    for (auto& [sprite, entry] : sprites_)
+        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+    for (auto& [key, entry] : texts_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (dot_) SDL_DestroyTexture(dot_);
+}
+
+void Renderer::Draw(engine::World& world) {
+    ++drawCount_;
+    stats_ = {};
+    Target out;
+    if (SDL_GetRendererOutputSize(target_, &out.width, &out.height) != 0 || out.width < 1 ||
+        out.height < 1)
+        return;
+    out.view = engine::Screen::FitViewport(out.width, out.height);
+    out.scale = out.view.width / engine::RectTransform::kCanvasWidth;
+
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    const SDL_Rect view = out.ViewRect();
+    const Color bg = kCanvasBackground;
+    SDL_SetRenderDrawColor(target_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(target_, &view);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    // Nothing of the canvas spills into the bars.
+    SDL_RenderSetClipRect(target_, &view);
+
+    const std::vector<engine::UiSystem::Element>& elements = engine::UiSystem::Of(world).Refresh();
+
+    std::vector<engine::ParticleSystem*> bursts;
+    for (engine::ParticleSystem* p : world.FindObjectsOfType<engine::ParticleSystem>())
+        if (p->isActiveAndEnabled() && p->particleCount() > 0) bursts.push_back(p);
+
+    if (bursts.empty()) {
+        for (const auto& e : elements) DrawGraphic(out, e);
+    } else {
+        DrawWithBursts(out, world, elements, bursts);
+    }
+
+    SDL_RenderSetClipRect(target_, nullptr);
+    if (std::optional<TestCard> card = card_.Showing()) DrawTestCard(out, *card);
+    DropUnused();
+}
+
+void Renderer::DrawWithBursts(const Target& out, engine::World& world,
+                              const std::vector<engine::UiSystem::Element>& elements,
+                              const std::vector<engine::ParticleSystem*>& bursts) {
+    // By sorting order, then by hierarchy; a burst after the graphics of its own object.
+    std::unordered_map<const engine::GameObject*, std::uint32_t> rank;
+    std::uint32_t next = 0;
+    world.ForEachObject([&](engine::GameObject& o) { rank[&o] = next++; });
+    struct Item {
+        std::int32_t order;
+        std::uint32_t rank;
+        std::uint32_t seq;
+        const engine::UiSystem::Element* element;
+        engine::ParticleSystem* burst;
+    };
+    std::vector<Item> items;
+    items.reserve(elements.size() + bursts.size());
+    for (const auto& e : elements)
+        items.push_back({e.sortingOrder, rank[e.graphic->gameObject()],
+                         static_cast<std::uint32_t>(items.size()), &e, nullptr});
+    for (engine::ParticleSystem* p : bursts)
+        items.push_back({SortingOrderOf(*p->gameObject()), rank[p->gameObject()],
+                         static_cast<std::uint32_t>(items.size()), nullptr, p});
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.seq < b.seq;
+    });
+    for (const Item& item : items) {
+        if (item.element)
+            DrawGraphic(out, *item.element);
+        else
+            DrawParticles(out, *item.burst);
+    }
+}
+
+void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e) {
+    const engine::Graphic& graphic = *e.graphic;
+    if (auto* text = dynamic_cast<const engine::Text*>(&graphic)) {
+        Color color = text->color;
+        color.a = engine::Clamp01(color.a) * e.groupAlpha;
+        if (color.a <= 0) return;
+        DrawText(out, text->text, static_cast<float>(text->fontSize), text->alignment, color,
+                 e.toWorld, e.rect);
+        ++stats_.texts;
+        return;
+    }
+    auto* image = dynamic_cast<const engine::Image*>(&graphic);
+    if (!image) return;
+    Color color = image->color;
+    color.a = engine::Clamp01(color.a) * e.groupAlpha;
+    if (color.a <= 0 || e.rect.width <= 0 || e.rect.height <= 0) return;
+    SDL_Texture* texture = nullptr;
+    if (image->sprite) {
+        texture = TextureOf(image->sprite);
+        if (!texture) return;  // reported once when it failed to load
+    }
+    const Rect rect = image->preserveAspect && image->sprite ? image->DrawRect() : e.rect;
+    DrawQuad(out, texture, e.toWorld, rect, color);
+    ++stats_.images;
+}
+
+void Renderer::DrawText(const Target& out, const std::string& text, float fontSize,
+                        engine::TextAnchor alignment, Color color, const Affine2D& toWorld,
+                        const Rect& rect) {
+    const float pixelsPerUnit = LinearScale(toWorld) * out.scale;
+    const float wanted = fontSize * pixelsPerUnit;
+    if (text.empty() || !(wanted >= 1)) return;
+    const int pixelSize = std::min(kMaxTextPixels, static_cast<int>(std::lround(wanted)));
+    const float unitsPerPixel = fontSize / static_cast<float>(pixelSize);
+    const int wrap = rect.width > 0 ? static_cast<int>(rect.width / unitsPerPixel) : 0;
+    const CachedTexture* label = TextTexture(text, pixelSize, wrap, HorizontalOf(alignment));
+    if (!label || !label->texture) return;
+
+    const float w = static_cast<float>(label->width) * unitsPerPixel;
+    const float h = static_cast<float>(label->height) * unitsPerPixel;
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;  // 0 upper, 1 middle, 2 lower
+    const float x = column == 0   ? rect.xMin()
+                    : column == 1 ? rect.center().x - w / 2
+                                  : rect.xMax() - w;
+    const float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.center().y - h / 2 : rect.yMin();
+    DrawQuad(out, label->texture, toWorld, Rect(x, y, w, h), color);
+}
+
+void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) {
+    system.GetParticles(particles_);
+    const Affine2D toWorld = system.transform()->LocalToWorld();
+    const float groupAlpha = engine::CanvasGroup::AlphaAt(*system.gameObject());
+    const float pixelsPerUnit = LinearScale(toWorld) * out.scale;
+    if (!(pixelsPerUnit > 0) || groupAlpha <= 0) return;
+    for (const engine::Particle& p : particles_) {
+        Color color = p.color;
+        color.a = engine::Clamp01(color.a) * groupAlpha;
+        if (color.a <= 0) continue;
+        // Tiny sparks still show as a dot.
+        const float size = std::max(p.size, kMinParticlePixels / pixelsPerUnit);
+        // One copy each: a burst is a few dozen sparks, and SDL's software triangles smear
+        // small textures.
+        DrawQuad(out, DotTexture(), toWorld,
+                 Rect(p.position.x - size / 2, p.position.y - size / 2, size, size), color);
+        ++stats_.particles;
+    }
+}
+
+void Renderer::DrawTestCard(const Target& out, const TestCard& card) {
+    stats_.testCard = true;
+    SDL_SetRenderDrawColor(target_, 24, 26, 33, 255);
+    SDL_RenderFillRect(target_, nullptr);
+    const Affine2D canvas;
+    const Color paper{0.96f, 0.96f, 0.93f, 1};
+    const Color ink{0.12f, 0.12f, 0.14f, 1};
+    const Color badge{0.98f, 0.78f, 0.18f, 1};
+    DrawQuad(out, nullptr, canvas, Rect(160, 120, 1600, 840), paper);
+    DrawQuad(out, nullptr, canvas, Rect(200, 860, 150, 64), badge);
+    DrawText(out, "Ad", 44, engine::TextAnchor::MiddleCenter, ink, canvas, Rect(200, 860, 150, 64));
+    DrawText(out, card.label, 84, engine::TextAnchor::MiddleCenter, ink, canvas,
+             Rect(200, 480, 1520, 220));
+    DrawText(out, card.closeHint, 52, engine::TextAnchor::MiddleCenter,
+             Color(0.35f, 0.35f, 0.38f, 1), canvas, Rect(200, 280, 1520, 120));
+}
+
+void Renderer::DrawQuad(const Target& out, SDL_Texture* texture, const Affine2D& toWorld,
+                        const Rect& rect, Color color) {
+    if (toWorld.b != 0 || toWorld.c != 0) {
+        DrawTurnedQuad(out, texture, toWorld, rect, color);
+        return;
+    }
+    // Upright, perhaps mirrored: a plain copy, exact to the pixel and quicker in software.
+    const SDL_FPoint p0 = out.ToPixel(toWorld.Apply(rect.min()));
+    const SDL_FPoint p1 = out.ToPixel(toWorld.Apply(rect.max()));
+    const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                        std::fabs(p1.y - p0.y)};
+    if (!texture) {
+        SDL_SetRenderDrawColor(target_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+        SDL_RenderFillRectF(target_, &dst);
+        return;
+    }
+    const int flip =
+        (toWorld.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toWorld.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_RenderCopyExF(target_, texture, nullptr, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawTurnedQuad(const Target& out, SDL_Texture* texture, const Affine2D& toWorld,
+                              const Rect& rect, Color color) {
+    const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    // Lower left, upper left, upper right, lower right, then the centre; textures count rows
+    // from the top. Four triangles around the centre rather than two: SDL's software renderer
+    // takes a pair of triangles that make an upright rectangle for a plain blit and then gets
+    // mirrored or turned textures wrong.
+    const Vec2 corners[5] = {rect.min(),
+                             {rect.xMin(), rect.yMax()},
+                             rect.max(),
+                             {rect.xMax(), rect.yMin()},
+                             rect.center()};
+    const SDL_FPoint uv[5] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0.5f, 0.5f}};
+    SDL_Vertex vertices[5];
+    for (int i = 0; i < 5; ++i) vertices[i] = {out.ToPixel(toWorld.Apply(corners[i])), c, uv[i]};
+    const int indices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    if (texture) {  // the vertices carry the colour
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(target_, texture, vertices, 5, indices, 12);
+}
+
+SDL_Texture* Renderer::TextureOf(const engine::Asset<engine::Sprite>& sprite) {
+    auto it = sprites_.find(sprite.get());
+    if (it != sprites_.end()) {
+        if (!it->second.sprite.expired()) {
+            it->second.texture.lastUsed = drawCount_;
+            return it->second.texture.texture;
+        }
+        // A new sprite where a dropped one used to live.
+        if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+        sprites_.erase(it);
+    }
+    SDL_Texture* texture = MakeTexture(*sprite);
+    sprites_[sprite.get()] = {sprite, {texture, sprite->width, sprite->height, drawCount_}};
+    return texture;
+}
+
+SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite) {
+    SDL_Texture* texture = nullptr;
+    std::string why;
+    if (sprite.hasPixels()) {
+        texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    sprite.width, sprite.height);
+        if (texture &&
+            SDL_UpdateTexture(texture, nullptr, sprite.rgba->data(), sprite.width * 4) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+        if (!texture) why = SDL_GetError();
+    } else if (!sprite.path.empty()) {
+        const std::filesystem::path file = contentDir_ / sprite.path;
+        if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
+            texture = SDL_CreateTextureFromSurface(target_, surface);
+            SDL_FreeSurface(surface);
+            if (!texture) why = SDL_GetError();
+        } else {
+            why = std::string("cannot read ") + file.string() + ": " + IMG_GetError();
+        }
+    } else {
+        why = "it has neither pixels nor a file";
+    }
+    if (!texture) {
+        const std::string key = sprite.path.empty() ? sprite.name : sprite.path;
+        if (unreadable_.insert(key).second)
+            engine::Log::Warning("Sprite '" + sprite.name + "' is not drawn: " + why);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+const Renderer::CachedTexture* Renderer::TextTexture(const std::string& text, int pixelSize,
+                                                     int wrapWidth, FontLibrary::Align align) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' +
+           std::to_string(static_cast<int>(align));
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        CachedTexture entry;
+        // An entry without a texture keeps a label that cannot be drawn from being tried again.
+        if (SDL_Surface* surface = fonts_.Render(text, pixelSize, wrapWidth, align)) {
+            entry.texture = SDL_CreateTextureFromSurface(target_, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.texture) {
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            }
+        }
+        it = texts_.emplace(std::move(key), entry).first;
+    }
+    it->second.lastUsed = drawCount_;
+    return &it->second;
+}
+
+SDL_Texture* Renderer::DotTexture() {
+    if (dot_) return dot_;
+    // A soft round spark: white, with alpha falling off towards the rim.
+    std::vector<std::uint8_t> rgba(kDotSize * kDotSize * 4);
+    for (int y = 0; y < kDotSize; ++y) {
+        for (int x = 0; x < kDotSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kDotSize * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kDotSize * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float alpha = engine::Clamp01((1 - r) * 3);
+            std::uint8_t* px = &rgba[static_cast<std::size_t>(y * kDotSize + x) * 4];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = Byte(alpha);
+        }
+    }
+    dot_ = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kDotSize,
+                             kDotSize);
+    if (dot_) {
+        SDL_UpdateTexture(dot_, nullptr, rgba.data(), kDotSize * 4);
+        SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
+    }
+    return dot_;
+}
+
+void Renderer::DropUnused() {
+    if (drawCount_ % kSweepEvery != 0) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + kTextKeptFor < drawCount_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        const CachedTexture& t = it->second.texture;
+        if (it->second.sprite.expired() || t.lastUsed + kSpriteKeptFor < drawCount_) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace sdlfront

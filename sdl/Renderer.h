@@ -1,0 +1,108 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "sdl/FontLibrary.h"
+#include "sdl/TestCard.h"
+
+namespace sdlfront {
+
+// Draws a world's interface onto an SDL renderer (a window's or an off-screen surface's): the
+// reference canvas scaled to fit the output and centred, black bars where the proportions
+// differ. Images, texts and particle bursts are drawn in the order taps see them (canvas
+// sorting order, then hierarchy order), and a test advertisement covers everything while it
+// is up.
+//
+// Textures are made once per sprite and once per distinct label, and dropped when nothing
+// has drawn them for a while. Main thread only; the SDL renderer must outlive this.
+class Renderer {
+public:
+    // Drawn inside the canvas where nothing covers it, as a camera clears its view.
+    static constexpr engine::Color kCanvasBackground{0.19f, 0.30f, 0.47f, 1};
+
+    // Sprites without decoded pixels are read from `contentDir` / their path.
+    explicit Renderer(SDL_Renderer* target, std::filesystem::path contentDir = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void SetTestCard(TestCardHooks hooks) { card_ = std::move(hooks); }
+
+    // Clears the whole output and draws the world into it; the caller presents.
+    void Draw(engine::World& world);
+
+    // What the last Draw drew, for logs and tests.
+    struct Stats {
+        int images = 0;
+        int texts = 0;
+        int particles = 0;
+        bool testCard = false;
+    };
+    const Stats& lastStats() const { return stats_; }
+
+private:
+    struct Target;
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct SpriteTexture {
+        std::weak_ptr<const engine::Sprite> sprite;  // tells a reused address from the same sprite
+        CachedTexture texture;
+    };
+
+    // Particle systems are not graphics: they are fitted into the graphics' order here.
+    void DrawWithBursts(const Target& out, engine::World& world,
+                        const std::vector<engine::UiSystem::Element>& elements,
+                        const std::vector<engine::ParticleSystem*>& bursts);
+    void DrawGraphic(const Target& out, const engine::UiSystem::Element& e);
+    void DrawText(const Target& out, const std::string& text, float fontSize,
+                  engine::TextAnchor alignment, engine::Color color,
+                  const engine::Affine2D& toWorld, const engine::Rect& rect);
+    void DrawParticles(const Target& out, engine::ParticleSystem& system);
+    void DrawTestCard(const Target& out, const TestCard& card);
+    // The rect of a space mapped to the canvas by toWorld, textured (or filled without a
+    // texture) and tinted.
+    void DrawQuad(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
+                  const engine::Rect& rect, engine::Color color);
+    void DrawTurnedQuad(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
+                        const engine::Rect& rect, engine::Color color);
+
+    SDL_Texture* TextureOf(const engine::Asset<engine::Sprite>& sprite);
+    SDL_Texture* MakeTexture(const engine::Sprite& sprite);
+    const CachedTexture* TextTexture(const std::string& text, int pixelSize, int wrapWidth,
+                                     FontLibrary::Align align);
+    SDL_Texture* DotTexture();
+    void DropUnused();
+
+    SDL_Renderer* target_;
+    std::filesystem::path contentDir_;
+    FontLibrary fonts_;
+    TestCardHooks card_;
+    std::unordered_map<const engine::Sprite*, SpriteTexture> sprites_;
+    std::unordered_set<std::string> unreadable_;  // sprite files already reported
+    std::unordered_map<std::string, CachedTexture> texts_;
+    SDL_Texture* dot_ = nullptr;
+    std::uint64_t drawCount_ = 0;
+    Stats stats_;
+    std::vector<engine::Particle> particles_;
+};
+
+}  // namespace sdlfront

@@ -1,0 +1,343 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "sdl/OffscreenRenderer.h"
+#include "sdl/Renderer.h"
+#include "tests/sdl/SdlTestSupport.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/UiTestSupport.h"
+
+using namespace engine;
+using sdlfront::OffscreenRenderer;
+using sdltest::Near;
+using sdltest::Picture;
+using sdltest::PlaceImage;
+using sdltest::Rgb;
+using sdltest::ScreenCanvas;
+using sdltest::ToRgb;
+using testing_support::TestWorld;
+
+namespace {
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kBackground = ToRgb(sdlfront::Renderer::kCanvasBackground);
+const Color kRed{1, 0, 0};
+const Color kGreen{0, 1, 0};
+const Color kBlue{0, 0, 1};
+
+// The output pixel (from the top-left) that shows a canvas point.
+struct Pixel {
+    int x, y;
+};
+Pixel PixelAt(Vec2 canvas, int width, int height) {
+    const Vec2 p = Screen::ToScreen(canvas, width, height);
+    return {static_cast<int>(p.x), static_cast<int>(static_cast<float>(height) - p.y)};
+}
+
+class OffscreenTest : public ::testing::Test {
+protected:
+    std::unique_ptr<OffscreenRenderer> Make(int width, int height,
+                                            const std::filesystem::path& content = {}) {
+        std::string error;
+        auto out = OffscreenRenderer::Create(width, height, content, error);
+        EXPECT_NE(out, nullptr) << error;
+        return out;
+    }
+    // Draws the world and reads the picture back through a PNG file.
+    std::unique_ptr<Picture> Shoot(OffscreenRenderer& out) {
+        out.Draw(tw.world());
+        const auto file = dir.path() / "shot.png";
+        std::string error;
+        EXPECT_TRUE(out.SavePng(file, error)) << error;
+        Keep(out);
+        auto picture = std::make_unique<Picture>(file);
+        EXPECT_TRUE(picture->ok()) << IMG_GetError();
+        return picture;
+    }
+    // SF_KEEP_SHOTS=DIR keeps every picture, to look at.
+    void Keep(const OffscreenRenderer& out) {
+        const char* keep = std::getenv("SF_KEEP_SHOTS");
+        if (!keep) return;
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string error;
+        EXPECT_TRUE(out.SavePng(
+            std::filesystem::path(keep) / (name + std::to_string(++kept) + ".png"), error))
+            << error;
+    }
+    Rgb At(const Picture& p, Vec2 canvas) {
+        const Pixel px = PixelAt(canvas, p.width(), p.height());
+        return p.At(px.x, px.y);
+    }
+
+    TestWorld tw;
+    sdltest::TempDir dir;
+    int kept = 0;
+};
+
+TEST_F(OffscreenTest, ImagesLandWhereTheyArePlacedInSortingThenHierarchyOrder) {
+    // The front canvas comes first in the hierarchy but sorts above the one after it.
+    GameObject* front = ScreenCanvas(tw, "Front", 2);
+    GameObject* back = ScreenCanvas(tw, "Back", 0);
+    PlaceImage(tw, "Red", {100, 100, 400, 300}, kRed, back);
+    PlaceImage(tw, "Green", {300, 200, 400, 300}, kGreen, back);  // later sibling: on top
+    PlaceImage(tw, "Blue", {450, 350, 300, 200}, kBlue, front);
+    Image* faded = PlaceImage(tw, "Faded", {1200, 100, 300, 300}, {1, 1, 1, 0.5f}, back);
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+
+    auto out = Make(960, 540);
+    auto shot = Shoot(*out);
+    ASSERT_EQ(shot->width(), 960);
+    ASSERT_EQ(shot->height(), 540);
+
+    EXPECT_EQ(At(*shot, {150, 150}), ToRgb(kRed));
+    EXPECT_EQ(At(*shot, {350, 250}), ToRgb(kGreen)) << "the later sibling covers the earlier";
+    EXPECT_EQ(At(*shot, {600, 400}), ToRgb(kBlue)) << "the higher sorting order covers both";
+    EXPECT_EQ(At(*shot, {1000, 800}), kBackground);
+    // White at a quarter (colour alpha x group alpha) over the background.
+    const Rgb quarter{(255 + 3 * kBackground.r) / 4, (255 + 3 * kBackground.g) / 4,
+                      (255 + 3 * kBackground.b) / 4};
+    EXPECT_TRUE(Near(At(*shot, {1350, 250}), quarter)) << At(*shot, {1350, 250});
+    // The edges fall where the rect says: 100..500 canvas units is 50..250 pixels.
+    EXPECT_EQ(shot->At(50, 540 - 120), ToRgb(kRed));
+    EXPECT_EQ(shot->At(48, 540 - 120), kBackground);
+    EXPECT_EQ(out->renderer().lastStats().images, 4);
+}
+
+TEST_F(OffscreenTest, LetterboxesTheCanvasAndKeepsItsContentOutOfTheBars) {
+    // An image far larger than the canvas: only the canvas part of it shows.
+    PlaceImage(tw, "Huge", {-500, -500, 2920, 2080}, kGreen);
+    struct Case {
+        int width, height;
+        Pixel bar, otherBar, inside;
+    };
+    const Case cases[] = {
+        {1000, 1000, {500, 100}, {500, 900}, {500, 500}},  // bars above and below
+        {2000, 500, {50, 250}, {1950, 250}, {1000, 250}},  // bars on the sides
+        {1920, 1080, {0, 0}, {1919, 1079}, {960, 540}},    // no bars: corners are canvas
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        auto out = Make(c.width, c.height);
+        auto shot = Shoot(*out);
+        ASSERT_EQ(shot->width(), c.width);
+        ASSERT_EQ(shot->height(), c.height);
+        const bool bars = c.width * 1080 != c.height * 1920;
+        const Rgb edge = bars ? kBlack : ToRgb(kGreen);
+        EXPECT_EQ(shot->At(c.bar.x, c.bar.y), edge);
+        EXPECT_EQ(shot->At(c.otherBar.x, c.otherBar.y), edge);
+        EXPECT_EQ(shot->At(c.inside.x, c.inside.y), ToRgb(kGreen));
+    }
+}
+
+TEST_F(OffscreenTest, SpritesAreDrawnUprightTurnedAndMirroredWithTheirTransform) {
+    // Quarters, top row first: red, green / blue, white.
+    constexpr int kSide = 64;
+    const std::uint8_t colours[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const std::uint8_t* px = colours[(y >= kSide / 2) * 2 + (x >= kSide / 2)];
+            rgba.insert(rgba.end(), px, px + 4);
+        }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "Quarters";
+    sprite->width = sprite->height = kSide;
+    sprite->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    Image* upright = PlaceImage(tw, "Upright", {100, 100, 400, 400}, Color::White());
+    upright->sprite = sprite;
+    Image* mirrored = PlaceImage(tw, "Mirrored", {600, 100, 400, 400}, Color::White());
+    mirrored->sprite = sprite;
+    testing_support::RectOf(mirrored->gameObject())->pivot = {0.5f, 0.5f};
+    testing_support::RectOf(mirrored->gameObject())->SetAnchoredPosition({800, 300});
+    testing_support::RectOf(mirrored->gameObject())->localScale = {-1, 1, 1};
+    Image* turned = PlaceImage(tw, "Turned", {1100, 100, 400, 400}, Color::White());
+    turned->sprite = sprite;
+    testing_support::RectOf(turned->gameObject())->pivot = {0.5f, 0.5f};
+    testing_support::RectOf(turned->gameObject())->SetAnchoredPosition({1300, 300});
+    testing_support::RectOf(turned->gameObject())->localEulerAngles = {0, 0, 90};  // anticlockwise
+
+    auto out = Make(1920, 1080);
+    auto shot = Shoot(*out);
+    const Rgb red = ToRgb(kRed), green = ToRgb(kGreen), blue = ToRgb(kBlue), white{255, 255, 255};
+    // Quarter centres, canvas y up: upper left, upper right, lower left, lower right.
+    auto quarters = [&](float x0) {
+        return std::vector<Rgb>{At(*shot, {x0 + 100, 400}), At(*shot, {x0 + 300, 400}),
+                                At(*shot, {x0 + 100, 200}), At(*shot, {x0 + 300, 200})};
+    };
+    EXPECT_EQ(quarters(100), (std::vector<Rgb>{red, green, blue, white}));
+    EXPECT_EQ(quarters(600), (std::vector<Rgb>{green, red, white, blue}));
+    EXPECT_EQ(quarters(1100), (std::vector<Rgb>{green, white, red, blue}));
+}
+
+TEST_F(OffscreenTest, SpritesWithoutPixelsAreReadFromTheContentFolderOnce) {
+    SDL_Surface* file = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(file, nullptr, SDL_MapRGBA(file->format, 0, 0, 255, 255));
+    std::filesystem::create_directories(dir.path() / "sprites");
+    ASSERT_EQ(IMG_SavePNG(file, (dir.path() / "sprites/blue.png").string().c_str()), 0);
+    SDL_FreeSurface(file);
+
+    auto onDisk = std::make_shared<Sprite>();
+    onDisk->name = "blue";
+    onDisk->path = "sprites/blue.png";
+    onDisk->width = onDisk->height = 4;
+    auto missing = std::make_shared<Sprite>(*onDisk);
+    missing->name = "gone";
+    missing->path = "sprites/gone.png";
+    PlaceImage(tw, "OnDisk", {100, 100, 200, 200}, Color::White())->sprite = onDisk;
+    PlaceImage(tw, "Missing", {500, 100, 200, 200}, Color::White())->sprite = missing;
+
+    auto out = Make(960, 540, dir.path());
+    auto shot = Shoot(*out);
+    EXPECT_EQ(At(*shot, {200, 200}), ToRgb(kBlue));
+    EXPECT_EQ(At(*shot, {600, 200}), kBackground) << "a sprite that cannot be read is not drawn";
+    out->Draw(tw.world());
+    out->Draw(tw.world());
+    int reports = 0;
+    for (const std::string& line : tw.log().Texts())
+        if (line.find("gone") != std::string::npos) {
+            ++reports;
+            EXPECT_NE(line.find("sprites/gone.png"), std::string::npos) << line;
+        }
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(OffscreenTest, TextIsDrawnInItsRectAsAligned) {
+    auto out = Make(1920, 1080);
+    ASSERT_FALSE(tw.log().Contains("Text is not drawn")) << "DejaVu Sans is not installed";
+    const bool chinese = !tw.log().Contains("Chinese text");
+    struct Case {
+        std::string text;
+        TextAnchor alignment;
+        float expectX, expectY;  // where the ink's centre lies, as a share of the rect
+    };
+    std::vector<Case> cases = {
+        {"Hello", TextAnchor::UpperLeft, 0.25f, 0.75f},
+        {"Hello", TextAnchor::MiddleCenter, 0.5f, 0.5f},
+        {"Hello", TextAnchor::LowerRight, 0.75f, 0.25f},
+    };
+    if (chinese)
+        cases.push_back({"\xE4\xBD\xA0\xE5\xA5\xBD", TextAnchor::MiddleCenter, 0.5f, 0.5f});
+    const Rect box{400, 300, 1000, 500};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(static_cast<int>(c.alignment)));
+        TestWorld world;
+        PlaceImage(world, "Paper", box, Color::White());
+        GameObject* label = testing_support::CreateUiObject(world, "Label");
+        auto* rt = testing_support::RectOf(label);
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->sizeDelta = box.size();
+        rt->SetAnchoredPosition(box.min());
+        auto* text = label->AddComponent<Text>();
+        text->text = c.text;
+        text->fontSize = 120;
+        text->alignment = c.alignment;
+        text->color = {0, 0, 0, 1};
+        out->Draw(world.world());
+        Keep(*out);
+        EXPECT_EQ(out->renderer().lastStats().texts, 1);
+        Picture shot(out->surface());
+        // The ink: pixels of the paper well darker than it.
+        const int left = static_cast<int>(box.x), top = static_cast<int>(1080 - box.yMax());
+        long sumX = 0, sumY = 0, count = 0;
+        for (int y = top; y < top + static_cast<int>(box.height); ++y)
+            for (int x = left; x < left + static_cast<int>(box.width); ++x)
+                if (shot.At(x, y).r < 128) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+        ASSERT_GT(count, 500) << "no text was drawn";
+        const float cx = (static_cast<float>(sumX) / count - box.x) / box.width;
+        const float cy = (1080 - static_cast<float>(sumY) / count - box.y) / box.height;
+        EXPECT_NEAR(cx, c.expectX, 0.2f);
+        EXPECT_NEAR(cy, c.expectY, 0.2f);
+        // Nothing spills out of the paper.
+        EXPECT_EQ(shot.CountUnlike(0, 0, 1920, 1080 - 800, kBackground), 0);
+    }
+}
+
+TEST_F(OffscreenTest, ParticleBurstsDrawInTheirCanvasOrder) {
+    for (int order : {1, -1}) {
+        SCOPED_TRACE("particles at sorting order " + std::to_string(order));
+        TestWorld world;
+        PlaceImage(world, "Red", {800, 400, 320, 280}, kRed, ScreenCanvas(world, "Scene", 0));
+        GameObject* canvas = ScreenCanvas(world, "Fireworks", order);
+        GameObject* burst = testing_support::CreateUiObject(world, "Burst", canvas);
+        testing_support::RectOf(burst)->SetAnchoredPosition({0, 0});  // the canvas centre
+        auto* particles = burst->AddComponent<ParticleSystem>();
+        particles->startSpeed = 0;
+        particles->startSize = 60;
+        particles->burstCount = 5;
+        particles->fadeOut = false;
+        particles->startColor = {1, 1, 0, 1};
+        particles->Play();
+
+        auto out = Make(1920, 1080);
+        out->Draw(world.world());
+        Keep(*out);
+        Picture shot(out->surface());
+        EXPECT_EQ(out->renderer().lastStats().particles, 5);
+        EXPECT_EQ(shot.At(960, 540), order > 0 ? (Rgb{255, 255, 0}) : ToRgb(kRed));
+        EXPECT_EQ(shot.At(960, 440), ToRgb(kRed)) << "the burst is small";
+    }
+}
+
+TEST_F(OffscreenTest, TheTestCardCoversEverythingWithItsLabel) {
+    PlaceImage(tw, "Red", {0, 0, 1920, 1080}, kRed);
+    auto out = Make(1000, 1000);
+    bool showing = true;
+    out->SetTestCard({[&]() -> std::optional<sdlfront::TestCard> {
+                          if (!showing) return std::nullopt;
+                          return sdlfront::TestCard{"Advertisement \u2014 test card"};
+                      },
+                      [&] { showing = false; }});
+    auto shot = Shoot(*out);
+    EXPECT_TRUE(out->renderer().lastStats().testCard);
+    EXPECT_EQ(shot->CountUnlike(0, 0, 1000, 1000, ToRgb(kRed), 60), 1000 * 1000)
+        << "no part of the game shows";
+    EXPECT_NE(shot->At(500, 20), kBlack) << "the card is full screen, bars included";
+    // The label's ink in the middle band of the card.
+    const Pixel top = PixelAt({200, 700}, 1000, 1000);
+    const Pixel bottom = PixelAt({1720, 480}, 1000, 1000);
+    const Rgb paper = shot->At(top.x + 2, top.y + 2);
+    EXPECT_GT(shot->CountUnlike(top.x, top.y, bottom.x - top.x, bottom.y - top.y, paper), 200);
+
+    showing = false;
+    auto after = Shoot(*out);
+    EXPECT_FALSE(out->renderer().lastStats().testCard);
+    EXPECT_EQ(after->At(500, 500), ToRgb(kRed));
+}
+
+TEST_F(OffscreenTest, BadSizesAndUnwritableFilesAreClearErrors) {
+    std::string error;
+    EXPECT_EQ(OffscreenRenderer::Create(0, 100, {}, error), nullptr);
+    EXPECT_NE(error.find("0 x 100"), std::string::npos) << error;
+
+    const auto file = dir.path() / "no" / "such" / "folder" / "shot.png";
+    EXPECT_FALSE(OffscreenRenderer::Capture(tw.world(), file, 64, 36, {}, {}, error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // A name taken by a folder: the picture is written aside, cannot replace it, and goes.
+    const auto taken = dir.path() / "taken.png";
+    std::filesystem::create_directories(taken / "inside");
+    EXPECT_FALSE(OffscreenRenderer::Capture(tw.world(), taken, 64, 36, {}, {}, error));
+    EXPECT_NE(error.find(taken.string()), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(taken / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "taken.png.part"));
+}
+
+}  // namespace
