@@ -18,6 +18,7 @@
 #include "game/app/startup/AppStartup.h"
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
+#include "game/ads/sdk/SimulatedAdsSdk.h"
 
 namespace cli {
 
@@ -49,6 +50,7 @@ GameHost::~GameHost() {
     // The ad layer first: its SDK threads must not call back into a world that is going.
     game::AdvertisingManager::ResetForNewRun();
     game::AdsSdkProvider::Reset();
+    ads_.reset();
     world_.reset();  // objects go before the store they may write to
     engine::PlayerPrefs::Use(nullptr);
 }
@@ -70,6 +72,8 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     engine::Random::InitState(options_.seed.value_or(0));
     game::AdvertisingManager::ResetForNewRun();
     game::AdsSdkProvider::Reset();
+    ads_ = std::make_shared<game::ads::sdk::SimulatedAdsSdk>();
+    game::AdsSdkProvider::Use(ads_);
 
     // A headless run without --prefs keeps its preferences in memory, so that it repeats.
     if (!options_.prefsPath.empty())
@@ -97,7 +101,8 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     engine::InstallAnim(*world_);
     engine::InstallAudio(*world_, std::move(device));
 
-    const std::string contentDir = FindContentDir(options_);
+    contentDir_ = FindContentDir(options_);
+    const std::string& contentDir = contentDir_;
     pack_ = engine::ContentPack::Open(contentDir);
     engine::Diagnostics diagnostics;
     if (!pack_->ReadBuild(diagnostics)) {

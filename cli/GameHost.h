@@ -12,6 +12,10 @@ namespace engine {
 class ContentPack;
 }  // namespace engine
 
+namespace game::ads::sdk {
+class SimulatedAdsSdk;
+}  // namespace game::ads::sdk
+
 namespace cli {
 
 // One run of the game: the world with every engine system, the content pack, the preference
@@ -31,6 +35,9 @@ public:
     engine::World& world() { return *world_; }
     const Options& options() const { return options_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    const std::string& contentDir() const { return contentDir_; }
+    // The simulated ads SDK behind the ad layer; its test card is drawn by the front end.
+    game::ads::sdk::SimulatedAdsSdk& ads() { return *ads_; }
 
     // Headless hosts drive the real-time clock themselves, so runs repeat exactly.
     void UseManualClock();
@@ -40,7 +47,9 @@ private:
     Options options_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::shared_ptr<engine::ContentPack> pack_;
+    std::shared_ptr<game::ads::sdk::SimulatedAdsSdk> ads_;
     std::unique_ptr<engine::World> world_;
+    std::string contentDir_;
     double manualTime_ = 0;
 };
 

@@ -1,31 +1,61 @@
 // seekfind: the game in a window, or headless (automatic play-through, scripted input,
 // screenshots, content validation).
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/GameHost.h"
 #include "cli/GameTypes.h"
 #include "cli/HeadlessRunner.h"
+#include "cli/InputScript.h"
 #include "cli/Options.h"
+#include "cli/Screenshot.h"
 #include "cli/WindowRunner.h"
 #include "engine/data/ValidateContent.h"
 
 namespace {
 
 int RunHeadless(cli::Options options) {
-    cli::GameHost host(options);
+    std::optional<cli::InputScript> script;
     std::string error;
+    if (!options.scriptPath.empty()) {
+        script = cli::InputScript::Load(options.scriptPath, error);
+        if (!script) {
+            std::cerr << "seekfind: " << error << "\n";
+            return 2;
+        }
+    }
+    cli::GameHost host(options);
     if (!host.Boot(nullptr, error)) {
         std::cerr << "seekfind: " << error << "\n";
         return 2;
     }
     cli::HeadlessRunner runner(host, std::cout);
+
+    const bool screenshot = !options.screenshotPath.empty();
     double seconds = options.seconds.value_or(60.0);
-    if (!options.seconds)
+    if (screenshot) seconds = options.screenshotAt;
+    else if (!options.seconds)
         std::cout << "headless: no --seconds given, simulating " << seconds << " s of game time\n";
-    cli::HeadlessRunner::Summary summary = runner.Run(seconds);
+    if (options.autoplay)
+        std::cout << "autoplay: the menu flow is not built yet; running the start-up and menu"
+                     " scenes as they are\n";
+
+    auto feedScript = [&] {
+        if (script) script->FeedDue(host.world());
+        return false;
+    };
+    if (script) script->FeedDue(host.world());  // events at time 0
+    cli::HeadlessRunner::Summary summary = runner.Run(seconds, feedScript);
     cli::PrintSummary(summary, std::cout);
+    if (screenshot) {
+        if (!cli::TakeScreenshot(host, options.screenshotPath, error)) {
+            std::cerr << "seekfind: screenshot: " << error << "\n";
+            return 1;
+        }
+        std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
+    }
     return summary.errors ? 1 : 0;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#ifdef SF_HAVE_SDL
+#include "game/ads/sdk/SimulatedAdsSdk.h"
+#include "sdl/TestCard.h"
+
+namespace cli {
+
+// What the front end draws while the simulated SDK shows an advertisement, and how a tap
+// closes it.
+inline sdlfront::TestCardHooks TestCardHooksFor(game::ads::sdk::SimulatedAdsSdk& sdk) {
+    sdlfront::TestCardHooks hooks;
+    hooks.current = [&sdk]() -> std::optional<sdlfront::TestCard> {
+        auto card = sdk.CurrentCard();
+        if (!card) return std::nullopt;
+        sdlfront::TestCard shown;
+        shown.label = card->label;
+        shown.closeHint = card->closeHint;
+        return shown;
+    };
+    hooks.close = [&sdk] { sdk.CloseCard(); };
+    return hooks;
+}
+
+}  // namespace cli
+#endif
