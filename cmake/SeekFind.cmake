@@ -5,8 +5,10 @@ set(SF_VERSION_STRING "${PROJECT_VERSION}" CACHE STRING "Application version str
 add_library(sf_options INTERFACE)
 target_compile_options(sf_options INTERFACE -Wall -Wextra -Wpedantic)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # g++ 12 warns falsely about std::string concatenation at -O2 (its bug 105329).
-  target_compile_options(sf_options INTERFACE -Wno-restrict)
+  # g++ 12 warns falsely inside the standard library's string and algorithm code at -O2
+  # (its bugs 105329, 106199 and 107852); AddressSanitizer checks those accesses for real.
+  target_compile_options(sf_options INTERFACE -Wno-restrict -Wno-stringop-overflow
+                                              -Wno-array-bounds)
 endif()
 if(SF_WERROR)
   target_compile_options(sf_options INTERFACE -Werror)
