@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -23,8 +25,15 @@ public:
         return _advertisingItems;
     }
 
-    // Lets content files refer to the asset (a JSON object of the two lists). Call once
-    // before content that uses it loads; calling again is harmless.
+    // The entries the manager would refuse at Init, as (field, problem) pairs: an enabled
+    // network that is not AdMob, two enabled networks of one source type, an enabled
+    // second-network unit with an ad type. Values outside the enumerations cannot come from
+    // a content file (the loader refuses them).
+    std::vector<std::pair<std::string, std::string>> ConfigurationProblems() const;
+
+    // Lets content files refer to the asset (a JSON object of the two lists); the loader
+    // reports ConfigurationProblems, so `seekfind validate` names them. Call once before
+    // content that uses it loads; calling again is harmless.
     static void RegisterAssetType();
 
     static void Describe(engine::TypeBuilder<AdvertisingSettings>& t);

@@ -102,3 +102,39 @@ TEST_F(AdvertisingSettingsTest, EntriesReadByNameOrNumberAndProblemsNameTheField
 
 }  // namespace
 }  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+// What Init would refuse is reported when the asset loads, so `seekfind validate` names it.
+TEST_F(AdvertisingSettingsTest, EntriesTheManagerWouldRefuseAreReportedAtLoad) {
+    const auto root = std::filesystem::path(::testing::TempDir()) / "ads_settings_refused";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "ads.json") << R"({
+      "_advertisingNetworks": [
+        {"_advertisingSourceType": "Admob", "_isEnable": true},
+        {"_advertisingSourceType": "Admob", "_isEnable": true},
+        {"_advertisingSourceType": "SecondNetwork", "_isEnable": true},
+        {"_advertisingSourceType": "SecondNetwork", "_isEnable": false}
+      ],
+      "_advertisingItems": [
+        {"_advertisingSourceType": "SecondNetwork", "_isEnable": true,
+         "_advertisementType": "Interstitial"},
+        {"_advertisingSourceType": "SecondNetwork", "_isEnable": true, "_advertisementType": "None"},
+        {"_advertisingSourceType": "SecondNetwork", "_isEnable": false, "_advertisementType": 2}
+      ]
+    })";
+    auto settings = Load(root, "ads.json");
+    ASSERT_TRUE(settings) << error;  // reported, still loaded: Init decides at run time
+    EXPECT_EQ(diagnostics.problems(),
+              (std::vector<std::string>{
+                  "ads.json: AdvertisingSettings._advertisingNetworks[1]: a second enabled "
+                  "network of source type Admob (0)",
+                  "ads.json: AdvertisingSettings._advertisingNetworks[2]: an enabled network of "
+                  "source type SecondNetwork (1): only Admob networks can be started",
+                  "ads.json: AdvertisingSettings._advertisingItems[0]: an enabled SecondNetwork "
+                  "unit must have the type None, not Interstitial (2)"}));
+}
+
+}  // namespace
+}  // namespace ads_test
