@@ -27,7 +27,6 @@ void VolumeRegulator::FixedUpdate() {
 void VolumeRegulator::Describe(engine::TypeBuilder<VolumeRegulator>& t) {
     t.Name("VolumeRegulator");
     t.Field("TypeSound", &VolumeRegulator::TypeSound);
-    t.Field("_source", &VolumeRegulator::_source);
 }
 
 }  // namespace game
