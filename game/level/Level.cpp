@@ -83,6 +83,7 @@ void Level::BuildPanel() {
     if (!IconPopupController || !Panel) {
         engine::Log::Error(DebugName() + ": " + (Panel ? "IconPopupController" : "Panel") +
                            " is not set, so the level has no item panel");
+        StartBanner();
         return;
     }
     IconPopupController->gameObject()->SetActive(false);
@@ -218,7 +219,7 @@ void Level::ShowPopup(AnimalObject& item) {
     const auto* levelRect = engine::RectTransform::Of(gameObject());
     const float levelHeight =
         levelRect ? levelRect->rect().height : engine::RectTransform::kCanvasHeight;
-    const float popupHeight = rect->rect().height;
+    const float popupHeight = rect ? rect->rect().height : 0;
     if (popupHeight > 0) {
         const float s = levelHeight / popupHeight / kPopupHeightDivisor;
         rect->localScale = {s, s, s};
@@ -301,6 +302,9 @@ engine::Routine Level::HidePopup(engine::Ref<game::IconPopupController> iconPopu
                                  float delayTime) {
     co_await engine::WaitForSeconds(delayTime);
     if (auto* popup = iconPopup.get()) popup->Hide();
+    // A late timer of an earlier popup must leave a later find alone: only the find whose
+    // popup this is (or none) is silenced and forgotten.
+    if (currentIconPopupController && currentIconPopupController != iconPopup) co_return;
     if (CurrentCoroutine) StopCoroutine(CurrentCoroutine);
     _currentIcon = nullptr;
     CurrentCoroutine = {};
@@ -352,7 +356,10 @@ engine::Routine Level::EndLevel() {
     ApplauseOfGuide(true);
     co_await engine::WaitForSeconds(1);
 
-    if (auto* parent = ParentFinalAnim.get()) {
+    if (ParentFinalAnim && !PrefabFinalAnim) {
+        engine::Log::Error(DebugName() +
+                           ": PrefabFinalAnim is not set, so no end-of-level objects appear");
+    } else if (auto* parent = ParentFinalAnim.get()) {
         for (const auto& final : FinalItems) {
             engine::GameObject* clone = engine::Instantiate(*PrefabFinalAnim, parent);
             clone->transform()->localPosition = kFinalObjectStart;
@@ -405,9 +412,9 @@ void Level::More() {
         engine::Log::Error(DebugName() + ": no link settings, so no more-games page to open");
         return;
     }
-    const bool apple = engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer ||
-                       engine::Application::platform() == engine::RuntimePlatform::OSXPlayer;
-    engine::Application::OpenURL(apple ? links->moreGamesIos : links->moreGamesAndroid);
+    LinkSettings::Open(LinkSettings::OnApplePlatform() ? links->moreGamesIos
+                                                       : links->moreGamesAndroid,
+                       "Level.More");
 }
 
 engine::Routine Level::NextLevel(std::string levelName, float delayTime) {

@@ -428,3 +428,22 @@ TEST(CompletionTest, FireworksBurstOnceInEachSecondOfTheShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level whose end-of-level template is missing still ends: only the objects are skipped.
+TEST(CompletionTest, AMissingEndOfLevelTemplateSkipsOnlyTheObjects) {
+    LevelWorld w;
+    Level& level = w.Open(3);
+    level.PrefabFinalAnim = nullptr;
+    level.CompleteLevel(false);
+    w.tw.Advance(1.05);
+    EXPECT_TRUE(FinalObjects(level).empty());
+    EXPECT_EQ(w.tw.log().Count(level.DebugName() +
+                               ": PrefabFinalAnim is not set, so no end-of-level objects appear"),
+              1);
+    EXPECT_EQ(w.tw.log().Count("newSceneNameLevel4"), 1);
+    EXPECT_TRUE(Active(w, "Level/NextArrow"));
+}
+
+}  // namespace

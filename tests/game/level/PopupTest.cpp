@@ -445,3 +445,28 @@ TEST(PopupTest, ASingleItemBeforeAMiniGameGivesTheHalfWayPromptOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A find without clips closes after 1 s. When a tap closed it sooner and another item was
+// found meanwhile, that late timer must not silence the new find or forget its popup.
+TEST(PopupTest, ALateTimerOfAClipLessFindLeavesTheNextFindAlone) {
+    LevelWorld w;
+    Level& level = w.Open(1);
+    level.OnAnimalClick("Cow", true, {}, nullptr);  // closes by itself 1 s from now
+    const double t0 = w.now();
+    w.tw.Advance(0.3);
+    ASSERT_TRUE(w.Tap("Level/Hen"));  // closes the cow's popup
+    w.tw.Frame();
+    ASSERT_TRUE(w.Tap("Level/Hen"));  // finds the hen
+    const engine::Ref<IconPopupController> hens = level.currentIconPopupController;
+    ASSERT_TRUE(hens);
+
+    w.tw.Advance(t0 + 1.1 - w.now());  // the cow's timer has fired
+    EXPECT_EQ(level.currentIconPopupController, hens);
+    EXPECT_TRUE(level.CurrentCoroutine);
+    ASSERT_TRUE(w.RunUntil([&] { return StateOf(hens) != "Shown"; }, 2))
+        << "the hen's popup closes by itself";
+}
+
+}  // namespace
