@@ -11,6 +11,7 @@
 #include "engine/data/Diagnostics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameLanguage.h"
@@ -19,6 +20,7 @@
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
+#include "game/menu/RateWindow.h"
 
 namespace cli {
 
@@ -51,6 +53,7 @@ GameHost::~GameHost() {
     game::AdvertisingManager::ResetForNewRun();
     game::AdsSdkProvider::Reset();
     ads_.reset();
+    game::RateWindow::SetClock(nullptr);
     world_.reset();  // objects go before the store they may write to
     engine::PlayerPrefs::Use(nullptr);
 }
@@ -111,6 +114,14 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     }
     pack_->Install(*world_);
 
+    if (options_.headless) {
+        // The rate prompt stores when it was shown: a headless run counts that date from a
+        // fixed morning by its own game time, so runs repeat exactly.
+        game::RateWindow::SetClock([this] {
+            return engine::DateTime(2026, 12, 1, 9, 0, 0)
+                .AddSeconds(static_cast<std::int64_t>(world_->time().exactTime));
+        });
+    }
     game::AppStartup::OnRuntimeMethodBeforeSceneLoad();
     if (options_.scene.empty()) {
         world_->LoadScene(0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/AutoPlayer.h"
 #include "cli/GameHost.h"
 #include "cli/GameTypes.h"
 #include "cli/HeadlessRunner.h"
@@ -34,21 +35,22 @@ int RunHeadless(cli::Options options) {
     cli::HeadlessRunner runner(host, std::cout);
 
     const bool screenshot = !options.screenshotPath.empty();
-    double seconds = options.seconds.value_or(60.0);
+    double seconds = options.seconds.value_or(options.autoplay ? cli::AutoPlayer::kTimeLimitSeconds
+                                                                : 60.0);
     if (screenshot) seconds = options.screenshotAt;
-    else if (!options.seconds)
+    else if (!options.seconds && !options.autoplay)
         std::cout << "headless: no --seconds given, simulating " << seconds << " s of game time\n";
-    if (options.autoplay)
-        std::cout << "autoplay: the menu flow is not built yet; running the start-up and menu"
-                     " scenes as they are\n";
+    std::optional<cli::AutoPlayer> autoplay;
+    if (options.autoplay) autoplay.emplace(host, std::cout);
 
     auto feedScript = [&] {
         if (script) script->FeedDue(host.world());
-        return false;
+        return autoplay && autoplay->Step();
     };
     if (script) script->FeedDue(host.world());  // events at time 0
     cli::HeadlessRunner::Summary summary = runner.Run(seconds, feedScript);
     cli::PrintSummary(summary, std::cout);
+    if (autoplay) std::cout << autoplay->Outcome() << "\n";
     if (screenshot) {
         if (!cli::TakeScreenshot(host, options.screenshotPath, error)) {
             std::cerr << "seekfind: screenshot: " << error << "\n";

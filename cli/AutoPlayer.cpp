@@ -1,0 +1,315 @@
+#include "cli/AutoPlayer.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ads/sdk/SimulatedAdsSdk.h"
+#include "game/app/PreferenceKeys.h"
+#include "game/app/SceneType.h"
+#include "game/level/AnimalClick.h"
+#include "game/level/ChangeCanvasOrder.h"
+#include "game/level/IconPopupController.h"
+#include "game/level/Level.h"
+#include "game/level/MoveScript.h"
+#include "game/menu/LevelButtonLoader.h"
+#include "game/menu/RateWindow.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kLevelCount = 8;
+
+using engine::Button;
+using engine::GameObject;
+using engine::Vec2;
+
+bool Within(const GameObject* hit, const GameObject* object) {
+    for (const GameObject* o = hit; o; o = o->parent())
+        if (o == object) return true;
+    return false;
+}
+
+// The button can take a tap now: alive, active, enabled and interactable.
+bool Tappable(const GameObject& object) {
+    const auto* button = object.GetComponent<Button>();
+    return button && button->CanReact();
+}
+
+// A bound call of the event to that operation of a component of type T, if there is one.
+template <class T>
+const engine::BoundEvent::Call* CallTo(const engine::BoundEvent& event, const char* operation) {
+    for (const auto& call : event.calls) {
+        if (!call.operation || call.operation->name != operation) continue;
+        if (dynamic_cast<T*>(call.target.get())) return &call;
+    }
+    return nullptr;
+}
+
+bool IsLevelComplete(int level) {
+    return engine::PlayerPrefs::GetInt(game::PrefKeys::CompleteLevel(level), 0) == 1;
+}
+
+// The finders of an item: AnimalClick, or ChangeCanvasOrder in its finding mode, named after
+// the item (with or without the suffix that keeps their buttons).
+std::vector<GameObject*> FindersOf(engine::World& world, const std::string& item) {
+    auto named = [&item](const std::string& name) {
+        return name == item || name == item + game::Level::kStayButtonSuffix;
+    };
+    std::vector<GameObject*> finders;
+    for (auto* finder : world.FindObjectsOfType<game::AnimalClick>())
+        if (named(finder->AnimalName)) finders.push_back(finder->gameObject());
+    for (auto* finder : world.FindObjectsOfType<game::ChangeCanvasOrder>())
+        if (finder->ActionTypeAnimal == game::ActionType::ChangeOrder && named(finder->AnimalName))
+            finders.push_back(finder->gameObject());
+    return finders;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript)
+    : AutoPlayer(host, transcript, Settings{}) {}
+
+AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript, Settings settings)
+    : host_(host), transcript_(transcript), settings_(settings) {}
+
+int AutoPlayer::CompletedLevels() {
+    int complete = 0;
+    for (int level = 1; level <= kLevelCount; ++level) complete += IsLevelComplete(level) ? 1 : 0;
+    return complete;
+}
+
+std::string AutoPlayer::Outcome() const {
+    const std::string levels = std::to_string(CompletedLevels()) + " of " +
+                               std::to_string(kLevelCount) + " levels complete";
+    return finished_ ? "autoplay: done, " + levels + ", " + std::to_string(taps_) + " taps"
+                     : "autoplay: stopped before the end, " + levels + ", " +
+                           std::to_string(taps_) + " taps";
+}
+
+std::string AutoPlayer::SceneName() const {
+    return host_.world().activeScene().name();
+}
+
+void AutoPlayer::Say(const std::string& line) {
+    transcript_ << std::fixed << std::setprecision(2) << "[" << host_.world().time().exactTime
+                << "s] " << line << "\n";
+}
+
+void AutoPlayer::Tap(Vec2 canvasPoint, const std::string& line) {
+    engine::World& world = host_.world();
+    const engine::UiSystem& ui = engine::UiSystem::Of(world);
+    const Vec2 pixel = engine::Screen::ToScreen(canvasPoint, ui.screenWidth(), ui.screenHeight());
+    // Both at once: the press goes into the next frame and the release into the one after.
+    engine::Input& input = engine::Input::For(world);
+    input.FeedPointerDown(pixel);
+    input.FeedPointerUp(pixel);
+    ++taps_;
+    Say(line);
+    const double now = world.time().exactTime;
+    lastAction_ = now;
+    idleReported_ = false;
+    nextDecision_ = now + settings_.thinkSeconds;
+}
+
+void AutoPlayer::RefreshHits() {
+    engine::UiSystem::Of(host_.world()).Refresh();
+}
+
+std::optional<Vec2> AutoPlayer::ReachablePoint(GameObject& object) const {
+    if (!object.activeInHierarchy() || object.isDestroying()) return std::nullopt;
+    const engine::RectTransform* rect = engine::RectTransform::Of(&object);
+    if (!rect) return std::nullopt;
+    const auto corners = rect->GetWorldCorners();
+    const Vec2 origin = corners[0];
+    const Vec2 across = corners[3] - corners[0];
+    const Vec2 up = corners[1] - corners[0];
+    const engine::UiSystem& ui = engine::UiSystem::Of(host_.world());
+    // The centre first, then further out: a child aims at the middle of what it sees.
+    static constexpr float kSteps[] = {0.5f, 0.35f, 0.65f, 0.2f, 0.8f};
+    for (float v : kSteps) {
+        for (float u : kSteps) {
+            const Vec2 p = origin + across * u + up * v;
+            const auto* hit = ui.HitTest(p);
+            if (hit && Within(hit->graphic->gameObject(), &object)) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+bool AutoPlayer::Step() {
+    if (finished_) return true;
+    engine::World& world = host_.world();
+    const double now = world.time().exactTime;
+    if (now < nextDecision_) return false;
+
+    if (host_.ads().CurrentCard()) {
+        host_.ads().CloseCard();
+        Say("close the advertisement");
+        lastAction_ = now;
+        nextDecision_ = now + settings_.thinkSeconds;
+        return false;
+    }
+    RefreshHits();
+    if (AnswerRatePrompt()) return false;
+
+    bool done = false;
+    if (SceneName() == game::Utils::kMenuSceneName) {
+        done = InMenu();
+    } else if (auto* level = world.FindObjectOfType<game::Level>()) {
+        InLevel(*level);
+    }
+    if (done) {
+        finished_ = true;
+        Say("autoplay: every level is complete and the menu is back");
+        return true;
+    }
+    if (!idleReported_ && nextDecision_ <= now &&
+        now - lastAction_ >= settings_.idleReportSeconds) {
+        idleReported_ = true;
+        Say("nothing to tap in " + SceneName() + " for " +
+            std::to_string(static_cast<int>(settings_.idleReportSeconds)) + " s");
+    }
+    return false;
+}
+
+bool AutoPlayer::AnswerRatePrompt() {
+    auto* rate = game::RateWindow::Instance.get();
+    GameObject* window = rate ? rate->window.get() : nullptr;
+    if (!window || !window->activeInHierarchy()) return false;
+    for (Button* button : window->GetComponentsInChildren<Button>()) {
+        if (!CallTo<game::RateWindow>(button->onClick, "Close")) continue;
+        if (auto point = ReachablePoint(*button->gameObject())) {
+            Tap(*point, "tap \"later\" on the rate prompt in " + SceneName());
+            return true;
+        }
+    }
+    return false;  // nothing to answer with: the rest of the screen may still be reachable
+}
+
+bool AutoPlayer::InMenu() {
+    // The level buttons, by the level their click loads.
+    const int firstLevel = game::Utils::BuildIndex(game::Utils::SceneType::Level1);
+    std::vector<std::pair<int, Button*>> buttons;
+    for (Button* button : host_.world().FindObjectsOfType<Button>()) {
+        const auto* load = CallTo<game::LevelButtonLoader>(button->onClick, "Load");
+        if (!load) continue;
+        if (const int* index = std::get_if<int>(&load->argument))
+            buttons.emplace_back(*index - firstLevel + 1, button);
+    }
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (buttons.empty()) return false;
+
+    for (const auto& [level, button] : buttons) {
+        if (IsLevelComplete(level)) continue;
+        if (!Tappable(*button->gameObject())) return false;
+        if (auto point = ReachablePoint(*button->gameObject()))
+            Tap(*point, "tap level " + std::to_string(level) + " in " + SceneName());
+        return false;
+    }
+    return CompletedLevels() == kLevelCount;
+}
+
+void AutoPlayer::InLevel(game::Level& level) {
+    // A find is still on show (or flying into the panel): watch it to the end.
+    if (!host_.world().FindObjectsOfType<game::IconPopupController>().empty()) return;
+    if (level._EndLevel) {
+        CatchFinalObject(level);
+        return;
+    }
+    finalSeenSince_ = finalOutOfReachSince_ = -1;
+    TapNextItem(level);
+}
+
+void AutoPlayer::TapNextItem(game::Level& level) {
+    for (const game::AnimalObject& item : level.CurrentItems()) {
+        if (item.IsShown) continue;
+        for (GameObject* finder : FindersOf(host_.world(), item.AnimalName)) {
+            if (!Tappable(*finder)) continue;
+            if (auto point = ReachablePoint(*finder)) {
+                Tap(*point, "tap " + item.AnimalName + " in " + SceneName());
+                return;
+            }
+        }
+        // Covered, or not there yet (a group that comes later): the next item, then.
+    }
+}
+
+void AutoPlayer::CatchFinalObject(game::Level& level) {
+    engine::World& world = host_.world();
+    const double now = world.time().exactTime;
+    struct Target {
+        game::MoveScript* mover;
+        float room;  // to the nearest other one
+    };
+    std::vector<Target> targets;
+    for (game::MoveScript* mover : world.FindObjectsOfType<game::MoveScript>())
+        if (!mover->gameObject()->isDestroying() && Tappable(*mover->gameObject()))
+            targets.push_back({mover, 0});
+    if (targets.empty()) {
+        // Not out yet, or all caught: the level moves on by itself.
+        finalSeenSince_ = finalOutOfReachSince_ = -1;
+        return;
+    }
+    if (finalSeenSince_ < 0) finalSeenSince_ = now;
+
+    // They all set off from one spot: aim at the one with the most room around it, so that
+    // the press and the release land on the same object while they cross, and let them
+    // spread a little first, as a child watches them fly.
+    for (Target& t : targets) {
+        t.room = std::numeric_limits<float>::max();
+        const engine::Vec3 at = t.mover->transform()->position();
+        for (const Target& other : targets)
+            if (other.mover != t.mover)
+                t.room = std::min(t.room, engine::Vec3::Distance(
+                                              at, other.mover->transform()->position()));
+    }
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const Target& a, const Target& b) { return a.room > b.room; });
+    if (targets.front().room < settings_.finalRoom &&
+        now - finalSeenSince_ < settings_.finalSpreadSeconds)
+        return;
+
+    for (const Target& t : targets) {
+        GameObject* object = t.mover->gameObject();
+        auto point = ReachablePoint(*object);
+        if (!point) continue;
+        // Lead it by the frame and a half before the press and the release are taken.
+        const float lead = 1.5f * static_cast<float>(host_.options().frameLength) *
+                           static_cast<float>(t.mover->speed);
+        const auto* image = object->GetComponent<engine::Image>();
+        const std::string name = image && image->sprite ? image->sprite->name : object->name();
+        finalOutOfReachSince_ = -1;
+        Tap(*point + t.mover->dir * lead, "catch " + name + " in " + SceneName());
+        return;
+    }
+
+    if (finalOutOfReachSince_ < 0) finalOutOfReachSince_ = now;
+    if (now - finalOutOfReachSince_ < settings_.outOfReachSeconds) return;
+    GameObject* arrow = level.NextArrow.get();
+    if (!arrow || !Tappable(*arrow)) return;
+    if (auto point = ReachablePoint(*arrow)) {
+        finalOutOfReachSince_ = -1;
+        Tap(*point, "tap the next arrow in " + SceneName() +
+                        " (the end-of-level objects are out of reach)");
+    }
+}
+
+}  // namespace cli

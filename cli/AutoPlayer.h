@@ -1,0 +1,96 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "cli/GameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace game {
+class Level;
+}  // namespace game
+
+namespace cli {
+
+// Plays the game the way a child would, one decision after every frame, through the real input
+// path (pointer presses and releases in screen pixels, hit-tested by the UI):
+//
+// - an advertisement's test card is closed, and a rate prompt is answered "later";
+// - in the menu, the button of the first level not yet completed is tapped; when every level
+//   is complete the play-through is over;
+// - in a level, an open find popup is waited for; otherwise the next item still to find whose
+//   finder a tap can reach is tapped (items covered by something else are skipped); once the
+//   level is complete its end-of-level objects are caught, and the next-level arrow is taken
+//   only when none of them can be reached for a while.
+//
+// After each tap it waits a moment, as a child would before the next one. Every decision is
+// one transcript line, stamped with the game time: "[12.30s] tap cow in Level1", "[19.72s]
+// catch balloon_2 in Level1". Decisions depend on game time only, so a run with the same
+// options repeats (the rate prompt keeps the local time it was shown at, so runs that reach it
+// compare equal only with its clock pinned: RateWindow::SetClock).
+class AutoPlayer {
+public:
+    struct Settings {
+        double thinkSeconds = 0.6;  // after a tap, before the next decision
+        // End-of-level objects closer together than this (canvas units) are let spread for
+        // up to finalSpreadSeconds before one is caught.
+        float finalRoom = 170;
+        double finalSpreadSeconds = 2;
+        // End-of-level objects out of reach this long: the arrow leads on instead.
+        double outOfReachSeconds = 6;
+        // Nothing to tap for this long: one transcript line says so.
+        double idleReportSeconds = 30;
+    };
+
+    // The game time a play-through of every level fits in, with room to spare.
+    static constexpr double kTimeLimitSeconds = 900;
+
+    AutoPlayer(GameHost& host, std::ostream& transcript);
+    AutoPlayer(GameHost& host, std::ostream& transcript, Settings settings);
+
+    // Looks at the state the last frame left and acts on it; true once every level is complete
+    // and the menu is back (the runner's `until`).
+    bool Step();
+
+    bool finished() const { return finished_; }
+    int taps() const { return taps_; }
+    // Levels whose completion is stored, out of the eight.
+    static int CompletedLevels();
+    // One line on how the play-through ended, for after the run.
+    std::string Outcome() const;
+
+private:
+    // True when every level is complete.
+    bool InMenu();
+    void InLevel(game::Level& level);
+    // True when it tapped.
+    bool AnswerRatePrompt();
+    void TapNextItem(game::Level& level);
+    void CatchFinalObject(game::Level& level);
+
+    // A canvas point where a tap lands on the object or one of its children, or nothing when
+    // it is hidden, covered or off the canvas. Uses the hit list of the last RefreshHits.
+    std::optional<engine::Vec2> ReachablePoint(engine::GameObject& object) const;
+    void RefreshHits();
+    // Taps at a canvas point, says so in the transcript and waits before the next decision.
+    void Tap(engine::Vec2 canvasPoint, const std::string& line);
+    void Say(const std::string& line);
+    std::string SceneName() const;
+
+    GameHost& host_;
+    std::ostream& transcript_;
+    Settings settings_;
+    double nextDecision_ = 0;
+    double lastAction_ = 0;
+    // Since when the level's end-of-level objects have been out of reach (negative: they are
+    // not).
+    double finalOutOfReachSince_ = -1;
+    double finalSeenSince_ = -1;  // since when end-of-level objects have been out
+    bool idleReported_ = false;
+    bool finished_ = false;
+    int taps_ = 0;
+};
+
+}  // namespace cli

@@ -1,0 +1,243 @@
+// The automatic play-through: from start-up through every level of the default content pack
+// and back to the menu, by taps that the UI hit-tests, and the same way every time.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/AutoPlayer.h"
+#include "cli/GameHost.h"
+#include "cli/HeadlessRunner.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/RecordingLauncher.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ads/AdvertisingManager.h"
+#include "game/ads/sdk/SimulatedAdsSdk.h"
+#include "game/app/AccountData.h"
+#include "game/app/PreferenceKeys.h"
+#include "game/level/Level.h"
+#include "game/menu/ParentalGate.h"
+#include "game/menu/RateWindow.h"
+
+namespace {
+
+struct Played {
+    cli::HeadlessRunner::Summary summary;
+    std::string transcript;
+    bool finished = false;
+    std::vector<int> completed;  // CompleteLevel1..8 as stored
+    bool cardShowing = false;    // an advertisement still on the screen at the end
+};
+
+cli::Options Headless(const std::string& content = SF_SOURCE_DIR "/content") {
+    cli::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.contentDir = content;
+    return o;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    // The rate prompt keeps the local time it was shown at: a fixed one, so runs compare.
+    void SetUp() override {
+        game::RateWindow::SetClock([] { return engine::DateTime(2024, 5, 17, 10, 30, 0); });
+    }
+    void TearDown() override { game::RateWindow::SetClock(nullptr); }
+
+    // Boots a host and lets the player play until it is done, `stop` says so or the time
+    // limit. `before` runs after the boot, before the first frame; the player starts once
+    // `ready` says so (within 20 s of real time).
+    Played Play(cli::Options options, const std::function<bool(cli::GameHost&)>& stop = {},
+                const std::function<bool(cli::GameHost&)>& ready = {},
+                const std::function<void(cli::GameHost&)>& before = {}) {
+        Played played;
+        cli::GameHost host(options);
+        std::string error;
+        EXPECT_TRUE(host.Boot(nullptr, error)) << error;
+        if (!error.empty()) return played;
+        if (before) before(host);
+        std::ostringstream transcript;
+        cli::HeadlessRunner runner(host, transcript);
+        cli::AutoPlayer player(host, transcript);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool started = !ready;
+        played.summary = runner.Run(cli::AutoPlayer::kTimeLimitSeconds, [&] {
+            if (!started) {
+                // The game idles in the menu meanwhile, as it would for a child who waits.
+                started = ready(host);
+                if (!started) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return std::chrono::steady_clock::now() > deadline;
+                }
+            }
+            return player.Step() || (stop && stop(host));
+        });
+        played.transcript = transcript.str();
+        played.finished = player.finished();
+        for (int level = 1; level <= 8; ++level)
+            played.completed.push_back(
+                engine::PlayerPrefs::GetInt(game::PrefKeys::CompleteLevel(level), 0));
+        played.cardShowing = host.ads().CurrentCard().has_value();
+        return played;
+    }
+};
+
+TEST_F(AutoplayTest, EveryLevelFromStartUpBackToTheMenuTheSameWayTwice) {
+    const Played a = Play(Headless());
+    SCOPED_TRACE(a.transcript);
+    ASSERT_TRUE(a.finished);
+    EXPECT_EQ(a.summary.errors, 0);
+    EXPECT_EQ(a.summary.warnings, 0);
+    EXPECT_EQ(a.completed, std::vector<int>(8, 1));
+
+    std::vector<std::string> scenes = {"AppStartup", "Menu"};
+    for (int level = 1; level <= 8; ++level) {
+        scenes.push_back("Level" + std::to_string(level));
+        scenes.push_back("Menu");
+    }
+    EXPECT_EQ(a.summary.scenesVisited, scenes) << "each level from the menu, and back";
+    EXPECT_EQ(a.summary.finalScene, "Menu");
+
+    // Every item of the manifest was tapped in its own level, once, and every end-of-level
+    // object was caught.
+    std::ifstream file(SF_SOURCE_DIR "/content/items.json");
+    const auto manifest = nlohmann::json::parse(file);
+    int finalObjects = 0;
+    for (const auto& level : manifest["levels"]) {
+        const std::string scene = level["scene"];
+        finalObjects += static_cast<int>(level["finalObjects"].size());
+        for (const auto& group : level["groups"])
+            for (const auto& item : group["items"]) {
+                const std::string id = item["id"];
+                EXPECT_EQ(Count(a.transcript, "] tap " + id + " in " + scene + "\n"), 1)
+                    << id << " in " << scene;
+            }
+    }
+    EXPECT_EQ(Count(a.transcript, "] Поймал\n"), finalObjects);
+    // More than three levels in a run: the rate prompt, answered "later".
+    EXPECT_EQ(Count(a.transcript, "] tap \"later\" on the rate prompt in Level4\n"), 1);
+
+    const Played b = Play(Headless());
+    EXPECT_EQ(a.summary.stateHash, b.summary.stateHash);
+    EXPECT_EQ(a.transcript, b.transcript);
+}
+
+TEST_F(AutoplayTest, TheInterstitialAtTheEndOfALevelIsClosed) {
+    auto levelOneDone = [](cli::GameHost& host) {
+        return engine::PlayerPrefs::GetInt(game::PrefKeys::CompleteLevel(1), 0) == 1 &&
+               host.world().activeScene().name() == "Menu";
+    };
+    auto interstitialLoaded = [](cli::GameHost&) {
+        return game::AdvertisingManager::IsAvailableStatic(game::PlacementType::BaseInterstitial);
+    };
+    auto adsOn = [](cli::GameHost&) {
+        engine::PlayerPrefs::SetInt(game::PrefKeys::AgreePolice, 1);
+        game::AccountData::IsShowBanner(true);
+    };
+    const Played played = Play(Headless(), levelOneDone, interstitialLoaded, adsOn);
+    SCOPED_TRACE(played.transcript);
+    ASSERT_EQ(played.completed[0], 1) << "the interstitial never loaded, or level 1 never ended";
+    EXPECT_EQ(Count(played.transcript, "] close the advertisement\n"), 1);
+    EXPECT_FALSE(played.cardShowing);
+    EXPECT_EQ(played.summary.finalScene, "Menu");
+    EXPECT_EQ(played.summary.errors, 0);
+}
+
+// The level the level code is tested with: an item behind reeds found by its ChangeCanvasOrder,
+// one that keeps its button once found, and a second group that comes at night.
+TEST_F(AutoplayTest, PlaysTheFixtureLevelToTheEnd) {
+    cli::Options options = Headless(SF_SOURCE_DIR "/tests/game/level/fixtures");
+    options.scene = "Level1";
+    auto backInMenu = [](cli::GameHost& host) {
+        return host.world().activeScene().name() == "Menu";
+    };
+    const Played played = Play(options, backInMenu);
+    SCOPED_TRACE(played.transcript);
+    EXPECT_EQ(played.completed[0], 1);
+    EXPECT_EQ(played.summary.finalScene, "Menu");
+    for (const char* item : {"Cow", "Hen", "Duck", "Cat", "Owl", "Bat"})
+        EXPECT_EQ(Count(played.transcript, std::string("] tap ") + item + " in Level1\n"), 1)
+            << item;
+    EXPECT_EQ(Count(played.transcript, "] Поймал\n"), 2);
+    EXPECT_FALSE(played.finished) << "the fixture's menu has no level buttons to finish on";
+}
+
+// The more-games button that the end of a level shows leads to the store only through its
+// parental gate: a wrong number closes the gate, the right three open the page.
+TEST_F(AutoplayTest, TheMoreGamesButtonOpensItsPageOnlyThroughTheGate) {
+    cli::Options options = Headless();
+    options.scene = "Level1";
+    cli::GameHost host(options);
+    std::string error;
+    ASSERT_TRUE(host.Boot(nullptr, error)) << error;
+    auto launcher = std::make_shared<engine::RecordingLauncher>();
+    engine::Application::SetUrlOpener(std::make_shared<engine::UrlOpener>(launcher));
+    std::ostringstream transcript;
+    cli::HeadlessRunner runner(host, transcript);
+    cli::AutoPlayer player(host, transcript);
+    engine::World& world = host.world();
+    auto more = [&world]() -> engine::GameObject* {
+        auto* level = world.FindObjectOfType<game::Level>();
+        return level ? level->MoreGames.get() : nullptr;
+    };
+    runner.Run(cli::AutoPlayer::kTimeLimitSeconds, [&] {
+        player.Step();
+        return more() && more()->activeInHierarchy();
+    });
+    ASSERT_TRUE(more() && more()->activeInHierarchy()) << transcript.str();
+    auto frames = [&](double seconds) { runner.Run(world.time().exactTime + seconds); };
+    auto tap = [&](engine::GameObject* object) {
+        const auto corners = engine::RectTransform::Of(object)->GetWorldCorners();
+        const engine::Vec2 centre = (corners[0] + corners[2]) / 2;
+        ASSERT_EQ(engine::UiSystem::Of(world).Raycast(centre), object) << object->Path();
+        engine::Input::For(world).FeedPointerDown(centre);  // the screen is the canvas here
+        engine::Input::For(world).FeedPointerUp(centre);
+        frames(0.05);
+    };
+    frames(1);  // the button has popped in
+
+    auto* gate = dynamic_cast<game::ParentalGate*>(
+        more()->GetComponent<engine::Button>()->onClick.calls.at(0).target.get());
+    ASSERT_NE(gate, nullptr) << "the button opens a gate";
+    tap(more());
+    ASSERT_TRUE(gate->isOpen());
+    ASSERT_TRUE(gate->window->activeInHierarchy());
+    const int wrong = (gate->sequence()[0] + 5) % 10;
+    tap(gate->numberButtons[static_cast<std::size_t>(wrong)]->gameObject());
+    EXPECT_FALSE(gate->isOpen());
+    EXPECT_FALSE(gate->window->activeInHierarchy());
+    EXPECT_TRUE(launcher->opened().empty());
+
+    tap(more());
+    ASSERT_TRUE(gate->isOpen());
+    const std::vector<int> task = gate->sequence();
+    for (int number : task)
+        tap(gate->numberButtons[static_cast<std::size_t>(number)]->gameObject());
+    EXPECT_EQ(launcher->opened(),
+              std::vector<std::string>{
+                  "https://example.com/store/android/developer/seek-and-find-maker"});
+    EXPECT_FALSE(gate->window->activeInHierarchy());
+}
+
+}  // namespace
