@@ -16,19 +16,6 @@ using SetResult = AnimatorPlayback::SetResult;
 
 namespace {
 
-const char* TypeName(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
-    }
-    return "parameter";
-}
 
 // The component of an object that a curve's alpha drives, or null.
 Component* FindAlphaTarget(const GameObject& object, const std::string& componentType) {
@@ -373,7 +360,7 @@ void Animator::Report(SetResult result, const char* call, std::int32_t hash, std
         Log::Warning(DebugName() + ": " + ControllerLabel() + " has no parameter " + label + " (" +
                      call + ")");
     else
-        Log::Warning(DebugName() + ": parameter " + label + " is a " + TypeName(p->type) +
+        Log::Warning(DebugName() + ": parameter " + label + " is a " + ParameterTypeName(p->type) +
                      ", not a " + wanted + " (" + call + ")");
 }
 

@@ -68,21 +68,18 @@ std::vector<Asset<AnimationClip>> AnimatorController::UniqueClips() const {
     return clips;
 }
 
-namespace {
-
-const char* TypeName(AnimatorParameterType type) {
+const char* ParameterTypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
+        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Int: return "int";
+        case AnimatorParameterType::Bool: return "bool";
+        case AnimatorParameterType::Trigger: return "trigger";
     }
     return "unknown";
 }
+
+namespace {
+
 
 const char* ModeName(ConditionMode mode) {
     switch (mode) {
@@ -233,7 +230,7 @@ private:
             }
             if (const char* misfit = ConditionMisfit(cond.mode, p->type)) {
                 Report(condWhere + ": " + misfit + ", and '" + p->name + "' is a " +
-                       TypeName(p->type));
+                       ParameterTypeName(p->type));
                 continue;
             }
             const bool numeric =

@@ -83,6 +83,9 @@ struct AnimatorLayer {
 
 // An animator controller asset: parameters and layers of states with transitions. Plain data,
 // built in code or by the content loader; shared by every animator that uses it.
+// "float", "int", "bool" or "trigger", for messages.
+const char* ParameterTypeName(AnimatorParameterType type);
+
 class AnimatorController {
 public:
     std::string name;
