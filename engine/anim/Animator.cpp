@@ -16,7 +16,6 @@ using SetResult = AnimatorPlayback::SetResult;
 
 namespace {
 
-
 // The component of an object that a curve's alpha drives, or null.
 Component* FindAlphaTarget(const GameObject& object, const std::string& componentType) {
     for (const auto& c : object.components())
