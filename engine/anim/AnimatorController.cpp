@@ -80,7 +80,6 @@ const char* ParameterTypeName(AnimatorParameterType type) {
 
 namespace {
 
-
 const char* ModeName(ConditionMode mode) {
     switch (mode) {
         case ConditionMode::If:
