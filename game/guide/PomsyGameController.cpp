@@ -73,7 +73,9 @@ void PomsyGameController::StopCurrentPomsy() {
 Routine PomsyGameController::Hello() {
     Show(helloAnimator, "helloAnimator");
     co_await WaitForSeconds(1);
-    Clip clip = Speak(HelloSet(GamePreferences::CurrentLanguage()), "greeting");
+    // With no language read yet the greeting says nothing: the figure just hides again.
+    const GameLanguage language = GamePreferences::CurrentLanguage();
+    Clip clip = language == GameLanguage::None ? nullptr : Speak(HelloSet(language), "greeting");
     if (clip) co_await WaitForSeconds(clip->length());
     if (Animator* figure = helloAnimator.get()) figure->SetTrigger("Hide");
     co_await WaitForSeconds(1);

@@ -62,8 +62,8 @@ TEST_P(GuideLanguageTest, EachRoutineSpeaksFromTheLanguagesSetThroughItsGroup) {
                                                  c.group});
 }
 
-// None (only ever read back from a stored value) speaks English, except that the progress
-// prompt takes the base set.
+// None (only ever read back from a stored value): the greeting says nothing, the idle prompt
+// speaks English, the progress prompt takes the base set.
 INSTANTIATE_TEST_SUITE_P(
     Languages, GuideLanguageTest,
     ::testing::Values(LanguageCase{GameLanguage::English, "en", 1, "en", "English"},
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{GameLanguage::Italian, "it", 2, "it", "Italian"},
                       LanguageCase{GameLanguage::Chinese, "zh", 5, "zh", "English"},
                       LanguageCase{GameLanguage::German, "de", 3, "de", "English"},
-                      LanguageCase{GameLanguage::None, "en", 1, "ru", "English"}),
+                      LanguageCase{GameLanguage::None, "en", 0, "ru", "English"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) {
         return std::string(info.param.code) + "_" + std::to_string(info.index);
     });
@@ -95,6 +95,21 @@ TEST_F(GuideLanguageChange, APlayingClipGoesOnAndTheNextComesFromTheNewLanguage)
     tw.Advance(1);
     EXPECT_EQ(Spoken(), (std::vector<std::string>{"hello_en_0 -> Mixer/English",
                                                   "way_es_0 -> Mixer/Spanish"}));
+}
+
+// No language read yet: the greeting figure shows for a second, hides at once without a word,
+// and is gone a second later.
+TEST_F(GuideLanguageChange, WithNoLanguageTheGreetingSaysNothingAndHides) {
+    SetLanguage(GameLanguage::None);
+    guide = MakeGuide();
+    guide->waitSeconds = 1000;
+    tw.Frame();
+    tw.Advance(0.9);
+    EXPECT_TRUE(helloFigure->activeSelf());
+    tw.Advance(1.2);
+    EXPECT_FALSE(helloFigure->activeSelf());
+    EXPECT_TRUE(Spoken().empty());
+    EXPECT_FALSE(guide->currentIEnum);
 }
 
 // A language number the game does not know: the greeting and the idle prompt stop with an
