@@ -181,15 +181,19 @@ void World::Reconcile(Component& c) {
     else if (!wanted && c.delivered_) Deliver(c, false);
 }
 
+void World::JoinMomentLists(Component& c) {
+    if (c.type_->moments & kHasFixedUpdate) fixedUpdate_.Add(&c, c.listSlot_[kFixedList]);
+    if (c.type_->moments & kHasUpdate) update_.Add(&c, c.listSlot_[kUpdateList]);
+    if (c.type_->moments & kHasLateUpdate) lateUpdate_.Add(&c, c.listSlot_[kLateList]);
+}
+
 void World::Deliver(Component& c, bool enable) {
     if (enable) {
         c.delivered_ = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c.delivered_) return;  // disabled again from inside OnEnable
         if (c.started_) {
-            if (c.type_->moments & kHasFixedUpdate) fixedUpdate_.Add(&c, c.listSlot_[kFixedList]);
-            if (c.type_->moments & kHasUpdate) update_.Add(&c, c.listSlot_[kUpdateList]);
-            if (c.type_->moments & kHasLateUpdate) lateUpdate_.Add(&c, c.listSlot_[kLateList]);
+            JoinMomentLists(c);
         } else if (!c.startPending_) {
             c.startPending_ = true;
             pendingStart_.push_back(c.id());
@@ -393,11 +397,7 @@ void World::RunStarts() {
         if (c->started_ || !c->delivered_) continue;
         c->started_ = true;
         Guarded(*c, "Start", [&] { c->Start(); });
-        if (c->delivered_) {
-            if (c->type_->moments & kHasFixedUpdate) fixedUpdate_.Add(c, c->listSlot_[kFixedList]);
-            if (c->type_->moments & kHasUpdate) update_.Add(c, c->listSlot_[kUpdateList]);
-            if (c->type_->moments & kHasLateUpdate) lateUpdate_.Add(c, c->listSlot_[kLateList]);
-        }
+        if (c->delivered_) JoinMomentLists(*c);
     }
     pendingStart_.clear();
 }

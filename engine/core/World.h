@@ -45,7 +45,6 @@ public:
     virtual void ProcessInput() {}
     virtual void AfterUpdate() {}  // between Update and LateUpdate (animators)
     virtual void Render() {}
-    virtual void OnObjectDestroyed(GameObject&) {}
 };
 
 // Everything that lives while the game runs: scenes and their objects, the clock, routines,
@@ -166,7 +165,6 @@ public:
     // Internal: kept in step with a component's moments by GameObject and Component.
     void Reconcile(GameObject& object);
     void Reconcile(Component& component);
-    bool inBatch() const { return batchDepth_ > 0; }
 
 private:
     friend class GameObject;
@@ -193,6 +191,8 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& object);
     std::optional<int> IndexOf(std::string_view name) const;
     void Deliver(Component& c, bool enable);
+    // Puts a started, enabled component into the per-frame lists of the moments it has.
+    void JoinMomentLists(Component& c);
 
     TimeState time_;
     Scheduler scheduler_;

@@ -23,8 +23,4 @@ void TestWorld::Advance(double seconds) {
     while (world_->time().exactTime < end) Frame();
 }
 
-engine::GameObject* TestWorld::Create(const std::string& name, engine::GameObject* parent) {
-    return world_->CreateObject(name, parent);
-}
-
 }  // namespace testing_support

@@ -29,9 +29,6 @@ public:
     void AdvanceRealTime(double seconds) { realTime_ += seconds; }
     void SetFrameLength(double seconds) { frameLength_ = seconds; }
 
-    // A root object (or a child) with a component type added.
-    engine::GameObject* Create(const std::string& name, engine::GameObject* parent = nullptr);
-
 private:
     engine::LogCapture log_;
     std::unique_ptr<engine::World> world_;
