@@ -1,0 +1,137 @@
+"""Pieces several scenes carry: the guide, a parental gate, the rate prompt, the loading
+overlay, the end-of-level area and a music player."""
+
+from .common import (CANVAS_H, CANVAS_W, FIGURE_SIZE, GUIDE_SIZE, LANGS, STRETCH, at, call,
+                     camel, comp, fail, image, obj)
+
+# --- pieces of a scene -------------------------------------------------------------------------
+
+def voice_fields(voice, prefix="playClips", names=("", "Eng", "Spanish", "Italian", "China",
+                                                   "German")):
+    return {prefix + suffix: [voice[lang]] for suffix, lang in zip(names, LANGS)}
+
+
+def guide_fields(manifest):
+    lines = manifest["guide"]["lines"]
+    fields = {}
+    suffixes = ("", "Eng", "Spanish", "Italian", "Chinese", "German")
+    for kind in ("hello", "way", "what"):
+        if not lines.get(kind):
+            fail(f"items.json: the guide has no '{kind}' lines")
+        for suffix, lang in zip(suffixes, LANGS):
+            fields[kind + "Clips" + suffix] = [ln["voice"][lang] for ln in lines[kind]]
+    fields["applause"] = manifest["guide"]["applause"]
+    fields.update(helloAnimator="#helloFigure", wayAnimator="#wayFigure",
+                  whatAnimator="#whatFigure", waitSeconds=15)
+    return fields
+
+
+def guide(manifest, panel_top):
+    figures = manifest["guide"]["figures"]
+    centre = (230, panel_top + 195)
+    children = [obj(f"{kind}Figure", f"{camel(kind)}Figure", active=False,
+                    rect={"sizeDelta": list(FIGURE_SIZE)},
+                    components=[image(figures[kind], raycast=False),
+                                comp("Animator", controller="anim/Figure.controller.json")])
+                for kind in ("hello", "way", "what")]
+    return obj("guide", "Guide", rect=at(centre, GUIDE_SIZE),
+               components=[comp("PomsyGameController", **guide_fields(manifest))],
+               children=children), (0, 0, centre[0] + 120, centre[1] + 175)
+
+
+def gate(prefix, manifest, on_passed, sorting):
+    """A parental gate: the gate itself (an active object with no picture) and its window,
+    inactive until opened: the grown-ups line and task, ten numbers and a close button."""
+    voice = manifest["lines"]["parentGate"][0]["voice"]
+    pad = []
+    for n in range(10):
+        column, row = n % 5, n // 5
+        pad.append(obj(f"{prefix}Number{n}", f"Number{n}",
+                       rect={"anchoredPosition": [-320 + 160 * column, -20 - 150 * row],
+                             "sizeDelta": [130, 120]},
+                       components=[image(color="#5B8DEFFF"), comp("Button")],
+                       children=[obj(f"{prefix}Number{n}Label", "Label", rect=STRETCH,
+                                     components=[comp("Text", text=str(n), fontSize=64,
+                                                      alignment="MiddleCenter",
+                                                      color="#FFFFFFFF", raycastTarget=False)])]))
+    window = obj(f"{prefix}Window", "GateWindow", active=False, rect=STRETCH, components=[
+        comp("Canvas", overrideSorting=True, sortingOrder=sorting),
+        image(color=[0, 0, 0, 0.55]),
+    ], children=[
+        obj(f"{prefix}Panel", "Panel", rect={"sizeDelta": [900, 600]},
+            components=[image("sprites/ui/gate_panel.png")], children=[
+                obj(f"{prefix}Instruction", "Instruction",
+                    rect={"anchoredPosition": [0, 180], "sizeDelta": [800, 180]},
+                    components=[comp("Text", fontSize=34, alignment="MiddleCenter",
+                                     raycastTarget=False)]),
+                *pad,
+                obj(f"{prefix}Close", "Close",
+                    rect={"anchoredPosition": [410, 260], "sizeDelta": [110, 110]},
+                    components=[image("sprites/ui/close.png"), comp("Button")]),
+            ]),
+    ])
+    fields = {"window": f"#{prefix}Window", "instruction": f"#{prefix}Instruction",
+              "numberButtons": [f"#{prefix}Number{n}" for n in range(10)],
+              "closeButton": f"#{prefix}Close",
+              "voice": voice["ru"], "voiceEn": voice["en"], "voiceEs": voice["es"],
+              "voiceIt": voice["it"], "voiceZh": voice["zh"], "voiceDe": voice["de"],
+              "onPassed": on_passed}
+    return obj(prefix, "ParentalGate", rect={"sizeDelta": [0, 0]},
+               components=[comp("ParentalGate", **fields)]), window
+
+
+def rate_window(manifest):
+    """The rate prompt: one for the whole run (the copies in later scenes remove themselves).
+    Rating opens a store page, so it waits behind a parental gate of its own."""
+    rate_gate, rate_gate_window = gate("rateGate", manifest,
+                                       [call("#rate", "RateWindow", "Rate")], 65)
+    window = obj("rateWindow", "Window", rect=STRETCH, components=[
+        image(color=[0, 0, 0, 0.55]),
+    ], children=[
+        obj("ratePanel", "Panel", rect={"sizeDelta": [900, 600]},
+            components=[image("sprites/ui/rate_window.png")], children=[
+                obj("rateOk", "Rate", rect={"anchoredPosition": [-150, -170],
+                                            "sizeDelta": [150, 150]},
+                    components=[image("sprites/ui/ok.png"), comp("Button", onClick=[
+                        call("#rateGate", "ParentalGate", "Open")])]),
+                obj("rateLater", "Later", rect={"anchoredPosition": [150, -170],
+                                                "sizeDelta": [150, 150]},
+                    components=[image("sprites/ui/close.png"), comp("Button", onClick=[
+                        call("#rate", "RateWindow", "Close")])]),
+            ]),
+    ])
+    return obj("rate", "RateWindow", rect={}, components=[
+        comp("Canvas", sortingOrder=60),
+        comp("RateWindow", window="#rateWindow", links="settings/Links.json"),
+    ], children=[window, rate_gate, rate_gate_window])
+
+
+def loading():
+    return obj("loading", "Loading", active=False, rect=STRETCH, components=[
+        comp("Canvas", overrideSorting=True, sortingOrder=100),
+        image(color=[0.08, 0.1, 0.18, 0.85]),
+    ], children=[obj("loadingSpinner", "Spinner", rect={"sizeDelta": [240, 240]},
+                     components=[image("sprites/ui/loading.png", raycast=False)])])
+
+
+def final_area(panel_top):
+    # The walls: "CollBottom" is the upper one and "CollDown" the lower, as the movers name
+    # them; the lower wall stands on the panel, so the catch happens over the picture.
+    def wall(id_, name, anchor_min, anchor_max, size, collider, position=(0, 0)):
+        return obj(id_, name, rect={"anchorMin": anchor_min, "anchorMax": anchor_max,
+                                    "anchoredPosition": list(position),
+                                    "sizeDelta": size},
+                   components=[comp("BoxCollider2D", isTrigger=True, size=collider)])
+    return obj("finalArea", "FinalArea", rect=dict(STRETCH, pivot=[0, 0]), children=[
+        wall("collLeft", "CollLeft", [0, 0], [0, 1], [40, 0], [40, CANVAS_H]),
+        wall("collRight", "CollRight", [1, 0], [1, 1], [40, 0], [40, CANVAS_H]),
+        wall("collDown", "CollDown", [0, 0], [1, 0], [0, 40], [CANVAS_W, 40], (0, panel_top)),
+        wall("collBottom", "CollBottom", [0, 1], [1, 1], [0, 40], [CANVAS_W, 40]),
+    ])
+
+
+def music(path):
+    return obj("music", "Music", transform={}, components=[
+        comp("AudioSource", clip=path, loop=True, playOnAwake=True),
+        comp("VolumeRegulator", TypeSound="Music"),
+    ])
