@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 sf_setup
 
-jobs=$(nproc)
+jobs=${SF_JOBS:-$(nproc)}  # SF_JOBS caps the build and test jobs on a shared machine
 
 echo "== debug build (ASan + UBSan)"
 cmake --preset debug >/dev/null
