@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "cli/GameHost.h"
+#include "engine/core/Log.h"
 
 namespace cli {
 
@@ -25,20 +27,36 @@ public:
         std::uint64_t stateHash = 0;
     };
 
-    // `transcript` receives one line per log entry, stamped with the game time.
+    // `transcript` receives one line per log entry, stamped with the game time, from now
+    // until the runner goes: make it before the host boots, so start-up is counted too.
     HeadlessRunner(GameHost& host, std::ostream& transcript);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
     // Runs frames until `seconds` of game time have passed, the game quits, or `until`
     // (checked after every frame) says stop.
     Summary Run(double seconds, const std::function<bool()>& until = {});
+
+    // Shuts the host down (what that logs is part of the run) and counts into `summary`
+    // every error and warning since the runner was made.
+    void Finish(Summary& summary);
 
     // A hash of the final state: the objects of the loaded scenes, the preference keys the
     // game uses, and the log.
     static std::uint64_t StateHash(engine::World& world, const std::vector<std::string>& log);
 
 private:
+    void Write(const engine::LogEntry& entry);
+
     GameHost& host_;
     std::ostream& transcript_;
+    std::mutex mutex_;  // the ads SDK logs from its own threads
+    std::vector<std::string> lines_;
+    int errors_ = 0;
+    int warnings_ = 0;
+    double endTime_ = 0;
+    engine::Log::Sink previous_;
 };
 
 void PrintSummary(const HeadlessRunner::Summary& summary, std::ostream& out);

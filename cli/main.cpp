@@ -13,6 +13,7 @@
 #include "cli/Options.h"
 #include "cli/Screenshot.h"
 #include "cli/WindowRunner.h"
+#include "engine/core/Log.h"
 #include "engine/data/ValidateContent.h"
 
 namespace {
@@ -28,11 +29,11 @@ int RunHeadless(cli::Options options) {
         }
     }
     cli::GameHost host(options);
+    cli::HeadlessRunner runner(host, std::cout);  // before Boot: start-up is part of the run
     if (!host.Boot(nullptr, error)) {
         std::cerr << "seekfind: " << error << "\n";
         return 2;
     }
-    cli::HeadlessRunner runner(host, std::cout);
 
     const bool screenshot = !options.screenshotPath.empty();
     double seconds = options.seconds.value_or(options.autoplay ? cli::AutoPlayer::kTimeLimitSeconds
@@ -49,15 +50,19 @@ int RunHeadless(cli::Options options) {
     };
     if (script) script->FeedDue(host.world());  // events at time 0
     cli::HeadlessRunner::Summary summary = runner.Run(seconds, feedScript);
-    cli::PrintSummary(summary, std::cout);
-    if (autoplay) std::cout << autoplay->Outcome() << "\n";
+    bool shot = false;
     if (screenshot) {
-        if (!cli::TakeScreenshot(host, options.screenshotPath, error)) {
-            std::cerr << "seekfind: screenshot: " << error << "\n";
-            return 1;
-        }
-        std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
+        shot = cli::TakeScreenshot(host, options.screenshotPath, error);
+        if (!shot) engine::Log::Error("screenshot: " + error);
     }
+    const std::string outcome = autoplay ? autoplay->Outcome() : std::string();
+    autoplay.reset();
+    // The end of the run logs too (objects going, the store saving): before the summary.
+    runner.Finish(summary);
+    cli::PrintSummary(summary, std::cout);
+    if (!outcome.empty()) std::cout << outcome << "\n";
+    if (shot) std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
+    if (screenshot && !shot) return 1;
     return summary.errors ? 1 : 0;
 }
 

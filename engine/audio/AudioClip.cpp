@@ -1,13 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -16,7 +17,14 @@ namespace engine {
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+// The file's bytes; a view, so that decoding from memory copies nothing.
+struct Bytes {
+    const unsigned char* ptr = nullptr;
+    std::size_t length = 0;
+    const unsigned char* data() const { return ptr; }
+    std::size_t size() const { return length; }
+    bool empty() const { return length == 0; }
+};
 
 // What a decoder produces; the clip's name is added by the caller.
 struct Decoded {
@@ -216,6 +224,11 @@ std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out) {
 
     const int bytesPerSample = format->bitsPerSample / 8;
     const std::size_t sampleCount = dataSize / bytesPerSample;
+    if (static_cast<std::int64_t>(sampleCount) > AudioClip::kMaxSamples) {
+        return DecodeError{"the 'data' chunk holds " + Count(sampleCount, "sample") +
+                           ", more than the " + std::to_string(AudioClip::kMaxSamples) +
+                           " a clip may have"};
+    }
     out.sampleRate = static_cast<int>(format->sampleRate);
     out.channels = format->channels;
     out.samples.resize(sampleCount);
@@ -364,8 +377,22 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
     }
     const ogg_int64_t total = ov_pcm_total(vf, -1);
     if (total < 0) return DecodeError{"cannot determine the stream length"};
-
+    // The length comes from the last page's granule position, a number anyone can write.
+    // A Vorbis packet of at least one byte gives at most 4096 frames, so a file cannot hold
+    // more than that per byte; and no clip may be longer than the sample budget.
     const int channels = info->channels;
+    const auto frameLimit = static_cast<ogg_int64_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(bytes.size()) * 4096,
+                                static_cast<std::uint64_t>(AudioClip::kMaxSamples / channels)));
+    if (total > frameLimit) {
+        return DecodeError{"the stream declares " +
+                           Count(static_cast<std::uint64_t>(total), "frame") + ", more than " +
+                           (total > static_cast<ogg_int64_t>(bytes.size()) * 4096
+                                ? "a file of " + Count(bytes.size(), "byte") + " can hold"
+                                : "the " + std::to_string(AudioClip::kMaxSamples) +
+                                      " samples a clip may have")};
+    }
+
     out.sampleRate = static_cast<int>(info->rate);
     out.channels = channels;
     out.samples.reserve(static_cast<std::size_t>(total) * channels);
@@ -378,6 +405,12 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
         if (n < 0) {
             return DecodeError{VorbisProblem(static_cast<int>(n)) + " after " +
                                Count(static_cast<std::uint64_t>(frames), "frame")};
+        }
+        // Never more than declared: the buffer was sized from it.
+        if (frames + n > total) {
+            return DecodeError{"the stream declares " +
+                               Count(static_cast<std::uint64_t>(total), "frame") +
+                               " but holds more"};
         }
         for (long i = 0; i < n; ++i) {
             for (int c = 0; c < channels; ++c) out.samples.push_back(pcm[c][i]);
@@ -392,14 +425,42 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
     return std::nullopt;
 }
 
-std::optional<DecodeError> ReadFile(const std::filesystem::path& path, Bytes& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return DecodeError{"is a directory"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return DecodeError{"read error"};
+// Reads a regular file of at most kMaxFileBytes; never waits on a FIFO or reads a device.
+std::optional<DecodeError> ReadFile(const std::filesystem::path& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return DecodeError{std::string("read error: ") + std::strerror(errno)};
+    if (S_ISDIR(info.st_mode)) return DecodeError{"is a directory"};
+    if (!S_ISREG(info.st_mode)) return DecodeError{"is not a regular file"};
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > AudioClip::kMaxFileBytes) {
+        return DecodeError{"the file is " + Count(size, "byte") + ", more than the " +
+                           std::to_string(AudioClip::kMaxFileBytes >> 20) + " MB allowed"};
+    }
+    bytes.assign(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return DecodeError{"read error"};
+        got += static_cast<std::size_t>(n);
+    }
     return std::nullopt;
+}
+
+std::optional<DecodeError> Decode(std::string_view text, Decoded& decoded) {
+    const Bytes bytes{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+    if (bytes.empty()) return DecodeError{"file is empty"};
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+        return DecodeWav(bytes, decoded);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return DecodeOgg(bytes, decoded);
+    return DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
 }
 
 void Validate(int sampleRate, int channels, std::size_t sampleCount) {
@@ -447,26 +508,29 @@ std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, double seco
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path,
                                                          std::string* error) {
-    Bytes bytes;
+    std::string bytes;
     Decoded decoded;
     std::optional<DecodeError> failure = ReadFile(path, bytes);
-    if (!failure) {
-        if (bytes.empty()) {
-            failure = DecodeError{"file is empty"};
-        } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-            failure = DecodeWav(bytes, decoded);
-        } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-            failure = DecodeOgg(bytes, decoded);
-        } else {
-            failure = DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
-        }
-    }
+    if (!failure) failure = Decode(bytes, decoded);
     if (failure) {
         if (error) *error = path.string() + ": " + failure->problem;
         return nullptr;
     }
     if (error) error->clear();
     return FromSamples(path.stem().string(), decoded.sampleRate, decoded.channels,
+                       std::move(decoded.samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
+                                                           std::string_view bytes,
+                                                           std::string* error) {
+    Decoded decoded;
+    if (std::optional<DecodeError> failure = Decode(bytes, decoded)) {
+        if (error) *error = failure->problem;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return FromSamples(std::move(name), decoded.sampleRate, decoded.channels,
                        std::move(decoded.samples));
 }
 

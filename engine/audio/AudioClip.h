@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,11 @@ public:
     static constexpr int kMaxChannels = 2;
     static constexpr int kMinSampleRate = 1000;
     static constexpr int kMaxSampleRate = 384000;
+    // A decoded clip holds at most this many samples (128 MB of floats, six minutes of
+    // 48 kHz stereo); a file that declares more is refused before anything is allocated.
+    static constexpr std::int64_t kMaxSamples = std::int64_t{32} << 20;
+    // Files are read whole; larger ones are refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 
     // A clip from raw interleaved samples. Throws std::invalid_argument when the channel
     // count or rate is out of range or the samples are not a whole number of frames.
@@ -38,6 +44,10 @@ public:
     // that names the file and the problem.
     static std::shared_ptr<const AudioClip> LoadFromFile(const std::filesystem::path& path,
                                                          std::string* error = nullptr);
+    // The same from the file's bytes; `error` gets the problem alone.
+    static std::shared_ptr<const AudioClip> LoadFromMemory(std::string name,
+                                                           std::string_view bytes,
+                                                           std::string* error = nullptr);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/StandardAssetLoaders.h"
 
 namespace engine {
@@ -13,7 +14,10 @@ namespace engine {
 namespace {
 
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
-    return AudioClip::LoadFromFile(source.file(), &error);
+    auto bytes = source.ReadText(error, ContentLimits::kAudioBytes);
+    if (!bytes) return nullptr;
+    return AudioClip::LoadFromMemory(std::filesystem::path(source.path()).stem().string(), *bytes,
+                                     &error);
 }
 
 std::shared_ptr<const void> LoadMixer(AssetSource& source, std::string& error) {

@@ -21,13 +21,21 @@ std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::s
         png_image_free(&png);
         return std::nullopt;
     }
+    const std::string size = std::to_string(png.width) + " x " + std::to_string(png.height);
     if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        error = "PNG of " + std::to_string(png.width) + " x " + std::to_string(png.height) +
-                " pixels is larger than " + std::to_string(kMaxSide) + " on a side";
+        error = "PNG of " + size + " pixels is larger than " + std::to_string(kMaxSide) +
+                " on a side";
         png_image_free(&png);
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
+    if (const std::size_t decoded = PNG_IMAGE_SIZE(png); decoded > kMaxDecodedBytes) {
+        error = "PNG of " + size + " pixels would take " + std::to_string(decoded >> 20) +
+                " MB decoded, more than the " + std::to_string(kMaxDecodedBytes >> 20) +
+                " MB allowed";
+        png_image_free(&png);
+        return std::nullopt;
+    }
     Image image;
     image.width = png.width;
     image.height = png.height;

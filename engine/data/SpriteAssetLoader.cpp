@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/data/ContentPath.h"
 #include "engine/data/PngReader.h"
 #include "engine/data/StandardAssetLoaders.h"
 #include "engine/ui/Sprite.h"
@@ -12,7 +13,7 @@ namespace engine {
 namespace {
 
 std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) {
-    auto bytes = source.ReadText(error);
+    auto bytes = source.ReadText(error, ContentLimits::kImageBytes);
     if (!bytes) return nullptr;
     auto image = PngReader::Decode(*bytes, error);
     if (!image) return nullptr;
