@@ -1,4 +1,4 @@
-#include "cli/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "engine/data/EngineTypes.h"
 #include "game/app/AppTypes.h"
@@ -8,16 +8,16 @@
 #include "game/level/LevelTypes.h"
 #include "game/menu/MenuLinkTypes.h"
 
-namespace cli {
+namespace game {
 
 void RegisterAllTypes() {
     engine::RegisterEngineTypes();
-    game::RegisterAppTypes();
-    game::AppStartup::RegisterTypes();
-    game::RegisterMenuLinkTypes();
-    game::RegisterGuideTypes();
-    game::RegisterLevelTypes();
-    game::RegisterFinderTypes();
+    RegisterAppTypes();
+    AppStartup::RegisterTypes();
+    RegisterMenuLinkTypes();
+    RegisterGuideTypes();
+    RegisterLevelTypes();
+    RegisterFinderTypes();
 }
 
-}  // namespace cli
+}  // namespace game
