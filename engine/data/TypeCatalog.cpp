@@ -99,12 +99,31 @@ private:
     std::map<std::string, Json> enums_;
 };
 
+// Objects down to `depth` one entry a line, anything deeper on one line: a field or an enum
+// per line keeps the committed copy of this output readable and its diffs small.
+void Write(std::ostream& out, const Json& value, int depth, int indent) {
+    if (depth == 0 || !value.is_object() || value.empty()) {
+        out << value.dump();
+        return;
+    }
+    out << "{\n";
+    bool first = true;
+    for (const auto& [key, entry] : value.items()) {
+        if (!first) out << ",\n";
+        first = false;
+        out << std::string(indent + 1, ' ') << Json(key).dump() << ": ";
+        Write(out, entry, depth - 1, indent + 1);
+    }
+    out << "\n" << std::string(indent, ' ') << "}";
+}
+
 }  // namespace
 
 void WriteTypeCatalog(std::ostream& out) {
     Catalog catalog;
     for (const TypeInfo* type : TypeRegistry::All()) catalog.AddType(*type);
-    out << catalog.Finish().dump(1) << "\n";
+    Write(out, catalog.Finish(), 4, 0);
+    out << "\n";
 }
 
 }  // namespace engine
