@@ -6,6 +6,7 @@
 #include "game/guide/GuideTypes.h"
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/level/props/PropTypes.h"
 #include "game/menu/MenuLinkTypes.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
     RegisterGuideTypes();
     RegisterLevelTypes();
     RegisterFinderTypes();
+    RegisterPropTypes();
 }
 
 }  // namespace game
