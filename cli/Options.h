@@ -16,7 +16,7 @@ struct Options {
     static constexpr double kMinFrameSeconds = 0.001;
     static constexpr double kMaxFrameSeconds = 0.25;
 
-    enum class Command { Play, Validate, Help, Version };
+    enum class Command { Play, Validate, Types, Help, Version };
     Command command = Command::Play;
 
     bool headless = false;
