@@ -59,6 +59,9 @@ def sound(manifest, name):
 
 # --- building blocks -------------------------------------------------------------------------
 
+class Behind(dict):
+    """A prop's object that is drawn with the scenery behind the items."""
+
 def picture(id_, sprite, point, size, active=True, raycast=False, mirror=False, extra=()):
     rect = at(point, size)
     if mirror:
@@ -151,7 +154,8 @@ def switch(ctx, spot):
     tapped = picture(pid, spot["sprite"], spot["at"], spot["size"], raycast=True, extra=[
         comp("ShowDisableObject", showDisableObject="#" + target["id"]),
     ])
-    return [target, tapped] if spot.get("behind", True) else [tapped, target]
+    # What it shows belongs to the background (a rainbow, the night in a window).
+    return [Behind(target), tapped]
 
 
 def shaker(ctx, spot):
@@ -313,7 +317,8 @@ def group_children(manifest, number, group, layout, voice_fields, item_size):
         make = PROPS.get(spot["type"])
         if make is None:
             fail(f"level {number}: unknown prop type '{spot['type']}'")
-        props += make(ctx, spot)
+        for o in make(ctx, spot):
+            (back if isinstance(o, Behind) else props).append(dict(o))
     return back + behind + items + covers + fronts + front + props
 
 
