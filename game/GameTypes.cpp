@@ -1,4 +1,4 @@
-#include "cli/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "engine/data/EngineTypes.h"
 #include "game/app/AppTypes.h"
@@ -6,18 +6,20 @@
 #include "game/guide/GuideTypes.h"
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/level/props/PropTypes.h"
 #include "game/menu/MenuLinkTypes.h"
 
-namespace cli {
+namespace game {
 
 void RegisterAllTypes() {
     engine::RegisterEngineTypes();
-    game::RegisterAppTypes();
-    game::AppStartup::RegisterTypes();
-    game::RegisterMenuLinkTypes();
-    game::RegisterGuideTypes();
-    game::RegisterLevelTypes();
-    game::RegisterFinderTypes();
+    RegisterAppTypes();
+    AppStartup::RegisterTypes();
+    RegisterMenuLinkTypes();
+    RegisterGuideTypes();
+    RegisterLevelTypes();
+    RegisterFinderTypes();
+    RegisterPropTypes();
 }
 
-}  // namespace cli
+}  // namespace game
