@@ -416,7 +416,9 @@ std::optional<DecodeError> ReadFile(const std::filesystem::path& path, Bytes& by
     if (std::filesystem::is_directory(path, ec)) return DecodeError{"is a directory"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     if (in.bad()) return DecodeError{"read error"};
     return std::nullopt;
 }

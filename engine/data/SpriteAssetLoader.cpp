@@ -3,10 +3,9 @@
 // draws the sprite (a thorough load decodes them at once, to find every problem).
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/data/AssetCache.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/PngReader.h"
 #include "engine/data/StandardAssetLoaders.h"
 #include "engine/ui/Sprite.h"
@@ -16,13 +15,9 @@ namespace engine {
 namespace {
 
 Sprite::Pixels DecodeFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) {
-        error = "cannot read " + file.string();
-        return nullptr;
-    }
-    auto image = PngReader::Decode(bytes, error);
+    auto bytes = ReadContentFile(file, error);
+    if (!bytes) return nullptr;
+    auto image = PngReader::Decode(*bytes, error);
     if (!image) return nullptr;
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(image->rgba));
 }
