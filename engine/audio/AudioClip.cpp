@@ -9,29 +9,32 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-// The file's bytes; a view, so that decoding from memory copies nothing.
-struct Bytes {
-    const unsigned char* ptr = nullptr;
-    std::size_t length = 0;
-    const unsigned char* data() const { return ptr; }
-    std::size_t size() const { return length; }
-    bool empty() const { return length == 0; }
-};
+using Bytes = std::vector<unsigned char>;
 
 // What a decoder produces; the clip's name is added by the caller.
 struct Decoded {
     int sampleRate = 0;
     int channels = 0;
-    std::vector<float> samples;
+    std::int64_t frames = 0;
+    std::vector<float> samples;  // left empty when only the header is read
 };
+
+// Reading only the header still checks everything but the decoding itself, so a clip that
+// opens has its exact length and a broken file fails where it is loaded.
+enum class Read { Header, Whole };
 
 // Decoders report the problem only; LoadFromFile puts the file name in front.
 struct DecodeError {
@@ -168,7 +171,7 @@ float DecodeSample(const unsigned char* p, const WavFormat& format) {
     return 0.0f;
 }
 
-std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out) {
+std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out, Read read) {
     const std::size_t size = bytes.size();
     if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
@@ -231,6 +234,15 @@ std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out) {
     }
     out.sampleRate = static_cast<int>(format->sampleRate);
     out.channels = format->channels;
+    out.frames = static_cast<std::int64_t>(sampleCount / static_cast<std::size_t>(format->channels));
+    if (read == Read::Header) {
+        // Only float samples can be broken; integer ones need no look until they are played.
+        if (format->tag != kFormatFloat) return std::nullopt;
+        for (std::size_t i = 0; i < sampleCount; ++i)
+            if (!std::isfinite(DecodeSample(data + i * bytesPerSample, *format)))
+                return DecodeError{"sample " + std::to_string(i) + " is not a finite number"};
+        return std::nullopt;
+    }
     out.samples.resize(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
         const float sample = DecodeSample(data + i * bytesPerSample, *format);
@@ -356,7 +368,7 @@ std::optional<DecodeError> CheckOggPages(const Bytes& bytes) {
     return std::nullopt;
 }
 
-std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
+std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read) {
     if (auto error = CheckOggPages(bytes)) return error;
     VorbisFile vorbis(bytes);
     if (const int result = vorbis.Open(); result != 0) {
@@ -381,13 +393,11 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
     // A Vorbis packet of at least one byte gives at most 4096 frames, so a file cannot hold
     // more than that per byte; and no clip may be longer than the sample budget.
     const int channels = info->channels;
-    const auto frameLimit = static_cast<ogg_int64_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(bytes.size()) * 4096,
-                                static_cast<std::uint64_t>(AudioClip::kMaxSamples / channels)));
-    if (total > frameLimit) {
+    const auto fileFrames = static_cast<ogg_int64_t>(bytes.size()) * 4096;
+    if (total > fileFrames || total > AudioClip::kMaxSamples / channels) {
         return DecodeError{"the stream declares " +
                            Count(static_cast<std::uint64_t>(total), "frame") + ", more than " +
-                           (total > static_cast<ogg_int64_t>(bytes.size()) * 4096
+                           (total > fileFrames
                                 ? "a file of " + Count(bytes.size(), "byte") + " can hold"
                                 : "the " + std::to_string(AudioClip::kMaxSamples) +
                                       " samples a clip may have")};
@@ -395,6 +405,8 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
 
     out.sampleRate = static_cast<int>(info->rate);
     out.channels = channels;
+    out.frames = static_cast<std::int64_t>(total);
+    if (read == Read::Header) return std::nullopt;
     out.samples.reserve(static_cast<std::size_t>(total) * channels);
     std::int64_t frames = 0;
     for (;;) {
@@ -426,7 +438,7 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
 }
 
 // Reads a regular file of at most kMaxFileBytes; never waits on a FIFO or reads a device.
-std::optional<DecodeError> ReadFile(const std::filesystem::path& path, std::string& bytes) {
+std::optional<DecodeError> ReadFile(const std::filesystem::path& path, Bytes& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
     struct Closer {
@@ -434,7 +446,8 @@ std::optional<DecodeError> ReadFile(const std::filesystem::path& path, std::stri
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return DecodeError{std::string("read error: ") + std::strerror(errno)};
+    if (::fstat(fd, &info) != 0)
+        return DecodeError{std::string("read error: ") + std::strerror(errno)};
     if (S_ISDIR(info.st_mode)) return DecodeError{"is a directory"};
     if (!S_ISREG(info.st_mode)) return DecodeError{"is not a regular file"};
     const auto size = static_cast<std::size_t>(info.st_size);
@@ -442,7 +455,7 @@ std::optional<DecodeError> ReadFile(const std::filesystem::path& path, std::stri
         return DecodeError{"the file is " + Count(size, "byte") + ", more than the " +
                            std::to_string(AudioClip::kMaxFileBytes >> 20) + " MB allowed"};
     }
-    bytes.assign(size, '\0');
+    bytes.resize(size);
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd, bytes.data() + got, size - got);
@@ -451,16 +464,6 @@ std::optional<DecodeError> ReadFile(const std::filesystem::path& path, std::stri
         got += static_cast<std::size_t>(n);
     }
     return std::nullopt;
-}
-
-std::optional<DecodeError> Decode(std::string_view text, Decoded& decoded) {
-    const Bytes bytes{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-    if (bytes.empty()) return DecodeError{"file is empty"};
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
-        return DecodeWav(bytes, decoded);
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-        return DecodeOgg(bytes, decoded);
-    return DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
 }
 
 void Validate(int sampleRate, int channels, std::size_t sampleCount) {
@@ -506,13 +509,43 @@ std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, double seco
                        std::vector<float>(frames * channels, 0.0f));
 }
 
+namespace {
+
+std::optional<DecodeError> DecodeBytes(const Bytes& bytes, Decoded& decoded, Read read) {
+    if (bytes.empty()) return DecodeError{"file is empty"};
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+        return DecodeWav(bytes, decoded, read);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return DecodeOgg(bytes, decoded, read);
+    return DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
+}
+
+std::optional<DecodeError> ReadClip(const std::filesystem::path& path, Decoded& decoded, Read read) {
+    Bytes bytes;
+    if (auto failure = ReadFile(path, bytes)) return failure;
+    return DecodeBytes(bytes, decoded, read);
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
+                                                           std::string_view bytes,
+                                                           std::string* error) {
+    Decoded decoded;
+    const Bytes copy(bytes.begin(), bytes.end());
+    if (auto failure = DecodeBytes(copy, decoded, Read::Whole)) {
+        if (error) *error = failure->problem;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return FromSamples(std::move(name), decoded.sampleRate, decoded.channels,
+                       std::move(decoded.samples));
+}
+
 std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path,
                                                          std::string* error) {
-    std::string bytes;
     Decoded decoded;
-    std::optional<DecodeError> failure = ReadFile(path, bytes);
-    if (!failure) failure = Decode(bytes, decoded);
-    if (failure) {
+    if (auto failure = ReadClip(path, decoded, Read::Whole)) {
         if (error) *error = path.string() + ": " + failure->problem;
         return nullptr;
     }
@@ -521,17 +554,52 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::
                        std::move(decoded.samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
-                                                           std::string_view bytes,
-                                                           std::string* error) {
+std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::filesystem::path& path,
+                                                     std::string* error) {
     Decoded decoded;
-    if (std::optional<DecodeError> failure = Decode(bytes, decoded)) {
-        if (error) *error = failure->problem;
+    if (auto failure = ReadClip(path, decoded, Read::Header)) {
+        if (error) *error = path.string() + ": " + failure->problem;
         return nullptr;
     }
     if (error) error->clear();
-    return FromSamples(std::move(name), decoded.sampleRate, decoded.channels,
-                       std::move(decoded.samples));
+    auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), decoded.sampleRate,
+                                            decoded.channels, decoded.frames);
+    clip->lazy_ = std::make_unique<Lazy>();
+    clip->lazy_->file = path;
+    return clip;
+}
+
+AudioClip::AudioClip(Passkey, std::string name, int sampleRate, int channels,
+                     std::int64_t frames)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), frameCount_(frames) {}
+
+AudioClip::~AudioClip() = default;
+
+const std::vector<float>& AudioClip::samples() const {
+    if (!lazy_) return samples_;
+    std::call_once(lazy_->once, [this] {
+        Decoded decoded;
+        auto failure = ReadClip(lazy_->file, decoded, Read::Whole);
+        if (!failure && (decoded.sampleRate != sampleRate_ || decoded.channels != channels_ ||
+                         decoded.frames != frameCount_))
+            failure = DecodeError{"the file changed since it was loaded"};
+        if (failure) {
+            // Keep the length the game already waits for; play silence.
+            Log::Error("Audio clip " + lazy_->file.string() + " plays silent: " +
+                       failure->problem);
+            samples_.assign(static_cast<std::size_t>(frameCount_) *
+                                static_cast<std::size_t>(channels_),
+                            0.0f);
+        } else {
+            samples_ = std::move(decoded.samples);
+        }
+        lazy_->decoded.store(true, std::memory_order_release);
+    });
+    return samples_;
+}
+
+bool AudioClip::isDecoded() const {
+    return !lazy_ || lazy_->decoded.load(std::memory_order_acquire);
 }
 
 }  // namespace engine

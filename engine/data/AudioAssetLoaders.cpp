@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/data/AssetCache.h"
 #include "engine/data/ContentPath.h"
 #include "engine/data/StandardAssetLoaders.h"
 
@@ -14,10 +15,12 @@ namespace engine {
 namespace {
 
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
-    auto bytes = source.ReadText(error, ContentLimits::kAudioBytes);
-    if (!bytes) return nullptr;
-    return AudioClip::LoadFromMemory(std::filesystem::path(source.path()).stem().string(), *bytes,
-                                     &error);
+    // The decoder reads the file itself (now or on first play): check it as content first.
+    if (!CheckContentFile(source.cache().root(), source.path(), error, ContentLimits::kAudioBytes))
+        return nullptr;
+    // A checking load decodes, so that what only the decoder finds is reported too.
+    if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
+    return AudioClip::OpenFile(source.file(), &error);
 }
 
 std::shared_ptr<const void> LoadMixer(AssetSource& source, std::string& error) {

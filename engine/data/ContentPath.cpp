@@ -73,50 +73,71 @@ struct FileCloser {
 
 }  // namespace
 
-std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
-                                           std::string_view relative, std::string& error,
-                                           std::size_t limit) {
+namespace {
+
+// Opens `relative` under `root` for reading after the checks every content file passes;
+// -1 with `error` set when one fails. `size` is the file's size.
+int OpenContentFile(const std::filesystem::path& root, std::string_view relative,
+                    std::string& error, std::size_t limit, std::size_t& size) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path folder = fs::canonical(root, ec);
     if (ec) {
         error = "the content folder cannot be opened: " + ec.message();
-        return std::nullopt;
+        return -1;
     }
     const fs::path file = fs::canonical(folder / fs::path(relative), ec);
     if (ec) {
         error = ec == std::errc::no_such_file_or_directory ? "missing file" : ec.message();
-        return std::nullopt;
+        return -1;
     }
     // Links inside the pack are fine; one that leads out of it is not content.
-    const auto [stop, unused] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    const auto stop = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first;
     if (stop != folder.end()) {
         error = "a link that leads out of the content folder (to " +
                 Quoted(Excerpt(file.native(), 120)) + ")";
-        return std::nullopt;
+        return -1;
     }
     // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    FileCloser closer{fd};
     if (fd < 0) {
         error = std::string("cannot be opened: ") + std::strerror(errno);
-        return std::nullopt;
+        return -1;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         error = std::string("cannot be read: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    } else if (!S_ISREG(info.st_mode)) {
         error = std::string("is ") + KindOf(info.st_mode) + ", not a regular file";
-        return std::nullopt;
-    }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (size > limit) {
-        error = "the file is " + std::to_string(size) + " bytes, more than the " +
+    } else if (static_cast<std::size_t>(info.st_size) > limit) {
+        error = "the file is " + std::to_string(info.st_size) + " bytes, more than the " +
                 Megabytes(limit) + " allowed for it";
-        return std::nullopt;
+    } else {
+        size = static_cast<std::size_t>(info.st_size);
+        return fd;
     }
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool CheckContentFile(const std::filesystem::path& root, std::string_view relative,
+                      std::string& error, std::size_t limit) {
+    std::size_t size = 0;
+    const int fd = OpenContentFile(root, relative, error, limit, size);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
+                                           std::string_view relative, std::string& error,
+                                           std::size_t limit) {
+    std::size_t size = 0;
+    const int fd = OpenContentFile(root, relative, error, limit, size);
+    if (fd < 0) return std::nullopt;
+    FileCloser closer{fd};
     std::string text(size, '\0');
     std::size_t got = 0;
     while (got < size) {

@@ -28,4 +28,8 @@ std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
                                            std::string_view relative, std::string& error,
                                            std::size_t limit = ContentLimits::kJsonBytes);
 
+// The same checks without reading: for files a decoder reads itself, later.
+bool CheckContentFile(const std::filesystem::path& root, std::string_view relative,
+                      std::string& error, std::size_t limit);
+
 }  // namespace engine

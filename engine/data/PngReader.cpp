@@ -6,6 +6,30 @@
 
 namespace engine {
 
+namespace {
+
+// The picture's size from its header, against the limits: checked before any pixel is
+// decoded (or a buffer sized) from it.
+bool CheckSize(const png_image& png, std::string& error) {
+    const std::string size = std::to_string(png.width) + " x " + std::to_string(png.height);
+    if (png.width == 0 || png.height == 0 || png.width > PngReader::kMaxSide ||
+        png.height > PngReader::kMaxSide) {
+        error = "PNG of " + size + " pixels is larger than " +
+                std::to_string(PngReader::kMaxSide) + " on a side";
+        return false;
+    }
+    const std::size_t decoded = std::size_t{png.width} * png.height * 4;  // as RGBA
+    if (decoded > PngReader::kMaxDecodedBytes) {
+        error = "PNG of " + size + " pixels would take " + std::to_string(decoded >> 20) +
+                " MB decoded, more than the " + std::to_string(PngReader::kMaxDecodedBytes >> 20) +
+                " MB allowed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::string& error) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
@@ -21,21 +45,11 @@ std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::s
         png_image_free(&png);
         return std::nullopt;
     }
-    const std::string size = std::to_string(png.width) + " x " + std::to_string(png.height);
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        error = "PNG of " + size + " pixels is larger than " + std::to_string(kMaxSide) +
-                " on a side";
+    if (!CheckSize(png, error)) {
         png_image_free(&png);
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
-    if (const std::size_t decoded = PNG_IMAGE_SIZE(png); decoded > kMaxDecodedBytes) {
-        error = "PNG of " + size + " pixels would take " + std::to_string(decoded >> 20) +
-                " MB decoded, more than the " + std::to_string(kMaxDecodedBytes >> 20) +
-                " MB allowed";
-        png_image_free(&png);
-        return std::nullopt;
-    }
     Image image;
     image.width = png.width;
     image.height = png.height;
@@ -46,6 +60,49 @@ std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::s
         return std::nullopt;
     }
     png_image_free(&png);
+    return image;
+}
+
+std::optional<PngReader::Image> PngReader::ReadHeader(std::string_view bytes, std::string& error) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        error = "not a PNG file";
+        return std::nullopt;
+    }
+    // Chunks: 4-byte big-endian length, 4-byte type, data, 4-byte CRC; the last is IEND.
+    auto u32 = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+               std::uint32_t{p[3]};
+    };
+    std::size_t pos = sizeof kSignature;
+    bool ended = false;
+    while (!ended) {
+        if (bytes.size() - pos < 12) {
+            error = "bad PNG: cut off at byte " + std::to_string(bytes.size());
+            return std::nullopt;
+        }
+        const std::uint64_t length = u32(pos);
+        if (length > bytes.size() - pos - 12) {
+            error = "bad PNG: a chunk at byte " + std::to_string(pos) + " runs past the end";
+            return std::nullopt;
+        }
+        ended = bytes.compare(pos + 4, 4, "IEND") == 0;
+        pos += 12 + static_cast<std::size_t>(length);
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        error = std::string("bad PNG: ") + png.message;
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    if (!CheckSize(png, error)) return std::nullopt;
+    Image image;
+    image.width = png.width;
+    image.height = png.height;
     return image;
 }
 
