@@ -20,7 +20,11 @@
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
+#include "game/guide/PomsyController.h"
+#include "game/localization/Localization.h"
+#include "game/menu/Menu.h"
 #include "game/menu/RateWindow.h"
+#include "game/menu/SettingsManager.h"
 
 namespace cli {
 
@@ -87,6 +91,10 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::DefaultPath());
     engine::PlayerPrefs::Use(prefs_.get());
     game::GamePreferences::ResetForNewRun();
+    game::Menu::ResetForNewRun();
+    game::PomsyController::ResetForNewRun();
+    game::SettingsManager::ResetForNewRun();
+    game::Localization::ResetForNewRun();
 
     if (!options_.language.empty()) {
         game::GameLanguage language;

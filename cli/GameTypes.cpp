@@ -6,7 +6,7 @@
 #include "game/guide/GuideTypes.h"
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
-#include "game/menu/MenuLinkTypes.h"
+#include "game/menu/MenuTypes.h"
 
 namespace cli {
 
@@ -14,7 +14,7 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     game::RegisterAppTypes();
     game::AppStartup::RegisterTypes();
-    game::RegisterMenuLinkTypes();
+    game::RegisterMenuTypes();
     game::RegisterGuideTypes();
     game::RegisterLevelTypes();
     game::RegisterFinderTypes();

@@ -16,7 +16,7 @@ import sys
 
 from scenes.common import dump, fail
 from scenes.level import level_scene
-from scenes.menu import menu_scene
+from scenes.menu import menu_files
 from scenes.shared import shared_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def all_files(manifest):
     files = shared_files()
-    files["scenes/Menu.json"] = menu_scene(manifest)
+    files.update(menu_files(manifest))
     for level in manifest["levels"]:
         files[f"scenes/{level['scene']}.json"] = level_scene(manifest, level)
     return {path: dump(value) + "\n" for path, value in sorted(files.items())}

@@ -1,7 +1,6 @@
 #include "game/menu/MenuLinkTypes.h"
 
 #include "engine/core/Reflection.h"
-#include "game/menu/LevelButtonLoader.h"
 #include "game/menu/LinkSettings.h"
 #include "game/menu/MoreGames.h"
 #include "game/menu/ParentalGate.h"
@@ -18,7 +17,6 @@ void RegisterMenuLinkTypes() {
     engine::TypeOf<MoreGames>();
     engine::TypeOf<ShowOnlyIos>();
     engine::TypeOf<ParentalGate>();
-    engine::TypeOf<LevelButtonLoader>();
 }
 
 }  // namespace game
