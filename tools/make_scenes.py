@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Make the default content pack's level scenes, the temporary menu and the files they share
+"""Make the default content pack's level scenes, the menu and the files they share
 (animation controllers and clips, the end-of-level object template) from content/items.json.
 
 The same manifest gives the same bytes on every run, so a re-run only rewrites what changed.
