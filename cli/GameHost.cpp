@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "cli/GameTypes.h"
+#include "game/GameTypes.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -20,11 +20,7 @@
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
-#include "game/guide/PomsyController.h"
-#include "game/localization/Localization.h"
-#include "game/menu/Menu.h"
 #include "game/menu/RateWindow.h"
-#include "game/menu/SettingsManager.h"
 
 namespace cli {
 
@@ -57,9 +53,10 @@ GameHost::~GameHost() {
     game::AdvertisingManager::ResetForNewRun();
     game::AdsSdkProvider::Reset();
     ads_.reset();
-    game::RateWindow::SetClock(nullptr);
+    game::RateWindow::SetClock(nullptr);  // it reads the world's clock
     world_.reset();  // objects go before the store they may write to
     engine::PlayerPrefs::Use(nullptr);
+    // The rest of the run's state goes with run_, the last member to go.
 }
 
 void GameHost::UseManualClock() {
@@ -67,7 +64,6 @@ void GameHost::UseManualClock() {
 }
 
 bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error) {
-    engine::Application::Reset();
     if (!options_.platform.empty()) {
         engine::RuntimePlatform platform;
         if (!engine::Application::ParsePlatform(options_.platform, platform)) {
@@ -77,8 +73,6 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         engine::Application::SetPlatform(platform);
     }
     engine::Random::InitState(options_.seed.value_or(0));
-    game::AdvertisingManager::ResetForNewRun();
-    game::AdsSdkProvider::Reset();
     ads_ = std::make_shared<game::ads::sdk::SimulatedAdsSdk>();
     game::AdsSdkProvider::Use(ads_);
 
@@ -90,11 +84,6 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     else
         prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::DefaultPath());
     engine::PlayerPrefs::Use(prefs_.get());
-    game::GamePreferences::ResetForNewRun();
-    game::Menu::ResetForNewRun();
-    game::PomsyController::ResetForNewRun();
-    game::SettingsManager::ResetForNewRun();
-    game::Localization::ResetForNewRun();
 
     if (!options_.language.empty()) {
         game::GameLanguage language;
@@ -105,7 +94,7 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         game::GamePreferences::CurrentLanguage(language);
     }
 
-    RegisterAllTypes();
+    game::RegisterAllTypes();
     world_ = std::make_unique<engine::World>();
     engine::InstallUi(*world_);
     engine::InstallPhysics(*world_);

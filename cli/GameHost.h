@@ -5,6 +5,7 @@
 
 #include "cli/Options.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -19,8 +20,9 @@ class SimulatedAdsSdk;
 namespace cli {
 
 // One run of the game: the world with every engine system, the content pack, the preference
-// store and the application settings the command line asked for. Both front ends use it;
-// the end-to-end tests too.
+// store and the application settings the command line asked for, and the run context that
+// holds every other per-run value (a host starts from a fresh one). Both front ends use it;
+// the end-to-end tests too. One host at a time: its context is the current one while it lives.
 class GameHost {
 public:
     explicit GameHost(Options options);
@@ -33,6 +35,7 @@ public:
     bool Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error);
 
     engine::World& world() { return *world_; }
+    engine::RunContext& run() { return run_; }
     const Options& options() const { return options_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     const std::string& contentDir() const { return contentDir_; }
@@ -44,6 +47,7 @@ public:
     void AdvanceManualClock(double seconds) { manualTime_ += seconds; }
 
 private:
+    engine::RunContext run_;  // first in, last out: everything below may use per-run state
     Options options_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::shared_ptr<engine::ContentPack> pack_;

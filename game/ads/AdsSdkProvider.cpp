@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/RunContext.h"
 #include "game/ads/ThreadRetryScheduler.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 
@@ -17,8 +18,8 @@ struct Provided {
 };
 
 Provided& TheProvided() {
-    static Provided provided;
-    return provided;
+    static engine::PerRun<Provided> provided;
+    return provided.value();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace game {
 
-bool PomsyController::firstWindow = true;
+engine::PerRun<bool> PomsyController::firstWindow{true};
 
 void PomsyController::Awake() {
     source = voice_.Setup(*this);

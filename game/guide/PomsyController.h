@@ -6,6 +6,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RunContext.h"
 #include "game/app/GameLanguage.h"
 #include "game/app/VoicedSource.h"
 
@@ -31,7 +32,7 @@ public:
     engine::Coroutine helloCoroutine;
 
     // True until the menu has been shown once in this run.
-    static bool firstWindow;
+    static engine::PerRun<bool> firstWindow;
 
     // Also the language-change handler.
     void StartHelloPomsy();
@@ -39,8 +40,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-
-    static void ResetForNewRun() { firstWindow = true; }
 
     static void Describe(engine::TypeBuilder<PomsyController>& t);
 

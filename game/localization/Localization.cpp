@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunContext.h"
 #include "engine/data/Resources.h"
 #include "game/app/GameLanguage.h"
 #include "game/app/GamePreferences.h"
@@ -10,7 +11,7 @@
 
 namespace game {
 
-engine::MulticastEvent Localization::LanguageChanged;
+engine::PerRunEvent Localization::LanguageChanged;
 
 namespace {
 
@@ -20,8 +21,9 @@ struct State {
     bool loaded = false;
 };
 
+// One run's: the code chosen and the tables read from that run's content.
 State& TheState() {
-    static State state;
+    static engine::PerRun<State> state;
     return state;
 }
 
@@ -48,8 +50,6 @@ void Localization::UseTables(std::vector<engine::Asset<StringTable>> tables) {
     state.loaded = true;
 }
 
-void Localization::ResetForNewRun() { TheState() = State{}; }
-
 void Localization::EnsureTables() {
     State& state = TheState();
     if (state.loaded) return;
@@ -66,10 +66,12 @@ const StringTable* Localization::Table(std::string_view code) {
     return nullptr;
 }
 
-std::string Localization::Get(std::string_view key) {
+std::string Localization::Get(std::string_view key) { return GetFor(CurrentCode(), key); }
+
+std::string Localization::GetFor(std::string_view code, std::string_view key) {
     EnsureTables();
-    for (const std::string& code : {CurrentCode(), std::string(kFallbackCode)}) {
-        if (const StringTable* table = Table(code))
+    for (std::string_view c : {code, std::string_view(kFallbackCode)}) {
+        if (const StringTable* table = Table(c))
             if (const std::string* text = table->Find(key)) return *text;
     }
     return std::string(key);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Event.h"
+#include "engine/core/PerRunEvent.h"
 #include "game/localization/StringTable.h"
 
 namespace game {
@@ -25,14 +25,14 @@ public:
     static std::string CurrentCode();
     // Raises LanguageChanged when the code differs from the one set before.
     static void SetCurrentCode(std::string code);
-    static engine::MulticastEvent LanguageChanged;
+    static engine::PerRunEvent LanguageChanged;
 
     static std::string Get(std::string_view key);
+    // The text in a given language, with the same fallbacks.
+    static std::string GetFor(std::string_view code, std::string_view key);
 
-    // Tables to use instead of the resource's (tests, tools).
+    // Tables to use instead of the resource's, for this run (tests, tools).
     static void UseTables(std::vector<engine::Asset<StringTable>> tables);
-    // A fresh application start: no code set, tables read again from the next world's content.
-    static void ResetForNewRun();
 
     static constexpr const char* kFallbackCode = "en";
 

@@ -3,9 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/GamePreferences.h"
 
 namespace game {
+
+namespace {
+
+// A rect transform's localPosition catches up with its anchored position (all that content
+// gives) only when the rect is read.
+engine::Vec3 LocalPosition(engine::Transform& transform) {
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&transform)) (void)rect->anchoredPosition();
+    return transform.localPosition;
+}
+
+}  // namespace
 
 void LanguagePanelController::Start() {
     Invoke("Init", 3.5f);
@@ -50,7 +62,7 @@ void LanguagePanelController::ChangePosition() {
     // Opening shows the panel even when the automatic first opening was cancelled (a toggle
     // tap or a language change in the first seconds), which would leave it hidden for good.
     if (isOpen) backImage->SetActive(true);
-    targetPosition = (isOpen ? openPosition : closePosition)->localPosition;
+    targetPosition = LocalPosition(*(isOpen ? openPosition : closePosition));
     isActiveAnimation = true;
     endTime = static_cast<int>(engine::Time::realtimeSinceStartup());
     if (isOpen) Invoke("ClosePanel", 4);
@@ -63,7 +75,7 @@ void LanguagePanelController::Update() {
             static_cast<float>(durationTime),
         0.0f, 1.0f);
     engine::Transform* panel = backImage->transform();
-    const engine::Vec3 current = panel->localPosition;
+    const engine::Vec3 current = LocalPosition(*panel);
     const engine::Vec3 next = current + (targetPosition - current) * a;
     panel->localPosition = next;
     const engine::Vec3 left = targetPosition - next;

@@ -17,12 +17,12 @@
 
 namespace game {
 
-bool Menu::firstWindow = true;
+engine::PerRun<bool> Menu::firstWindow{true};
 
 namespace {
 
 Menu::Clock& TheClock() {
-    static Menu::Clock clock;
+    static engine::PerRun<Menu::Clock> clock;
     return clock;
 }
 

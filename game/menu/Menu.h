@@ -7,6 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/DateTime.h"
 #include "game/app/SceneType.h"
@@ -27,7 +28,7 @@ public:
     engine::Asset<engine::AnimationCurve> curve_transperence;
 
     // True until the first splash of a run (and again after a long pause).
-    static bool firstWindow;
+    static engine::PerRun<bool> firstWindow;
 
     // When the application was last paused; the year-1 date until then.
     engine::DateTime _datetimePause;
@@ -45,8 +46,6 @@ public:
     // The local time the pause rule reads; the real clock when none is set (tests set one).
     using Clock = std::function<engine::DateTime()>;
     static void SetClock(Clock clock);
-
-    static void ResetForNewRun() { firstWindow = true; }
 
     static void Describe(engine::TypeBuilder<Menu>& t);
 

@@ -5,7 +5,7 @@
 
 namespace game {
 
-engine::Ref<SettingsManager> SettingsManager::Instance;
+engine::PerRunRef<SettingsManager> SettingsManager::Instance;
 
 void SettingsManager::Start() {
     if (Instance && Instance.get() != this) {

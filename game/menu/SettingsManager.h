@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PerRunRef.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 
@@ -10,12 +11,10 @@ namespace game {
 // fades its settings image in once, a few seconds after the first menu comes up.
 class SettingsManager : public engine::Component {
 public:
-    static engine::Ref<SettingsManager> Instance;
+    static engine::PerRunRef<SettingsManager> Instance;
     engine::Ref<engine::Image> _settingsImage;
 
     void Start() override;
-
-    static void ResetForNewRun() { Instance = nullptr; }
 
     static void Describe(engine::TypeBuilder<SettingsManager>& t);
 

@@ -90,6 +90,11 @@ def rate_window(manifest):
     ], children=[
         obj("ratePanel", "Panel", rect={"sizeDelta": [900, 600]},
             components=[image("sprites/ui/rate_window.png")], children=[
+                obj("rateText", "Question", rect={"anchoredPosition": [0, -40],
+                                                  "sizeDelta": [800, 90]},
+                    components=[comp("Text", fontSize=40, alignment="MiddleCenter",
+                                     color="#4A3A6AFF", raycastTarget=False),
+                                comp("LocalizedText", key="rate.text")]),
                 obj("rateOk", "Rate", rect={"anchoredPosition": [-150, -170],
                                             "sizeDelta": [150, 150]},
                     components=[image("sprites/ui/ok.png"), comp("Button", onClick=[

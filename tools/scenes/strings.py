@@ -74,6 +74,8 @@ TEXTS = {
     "ads.testCard": t("Advertisement — test card", "Реклама — тестовая карточка",
                       "Anuncio — tarjeta de prueba", "Pubblicità — scheda di prova",
                       "广告——测试卡片", "Werbung — Testkarte"),
+    "ads.closeHint": t("Tap to close", "Нажмите, чтобы закрыть", "Toca para cerrar",
+                       "Tocca per chiudere", "点击关闭", "Zum Schließen tippen"),
 }
 
 # The gate's numbers as words. Chinese uses the financial numerals, which every adult reads and

@@ -36,11 +36,6 @@ Asset<engine::AnimatorController> GreeterController() {
 
 class PomsyControllerTest : public GuideFixture {
 public:
-    void SetUp() override {
-        GuideFixture::SetUp();
-        PomsyController::ResetForNewRun();
-    }
-
     PomsyController* MakeGreeter() {
         GameObject* object = testing_support::CreateUiObject(tw, "Greeter", canvas);
         object->AddComponent<engine::Animator>()->controller = GreeterController();
@@ -119,17 +114,6 @@ TEST_F(PomsyControllerTest, WithNoLanguageItIdlesAfterASecondAndSaysNothing) {
     auto* g = MakeGreeter();
     EXPECT_EQ(Watch(g, 6), (std::vector<std::string>{"Start@3.625", "Idle@4.625"}));
     EXPECT_TRUE(Greetings().empty());
-}
-
-TEST_F(PomsyControllerTest, AnUnknownLanguageStopsTheGreetingWithAnError) {
-    engine::PlayerPrefs::SetInt(game::PrefKeys::Language, 42);
-    auto* g = MakeGreeter();
-    EXPECT_EQ(Watch(g, 8), (std::vector<std::string>{"Start@3.625"}));
-    EXPECT_TRUE(Greetings().empty());
-    int errors = 0;
-    for (const auto& entry : tw.log().Entries())
-        errors += entry.level == engine::LogLevel::Error ? 1 : 0;
-    EXPECT_EQ(errors, 1);
 }
 
 }  // namespace

@@ -38,16 +38,12 @@ inline std::string SpriteName(const engine::GameObject* object) {
     return image && image->sprite ? image->sprite->name : "(none)";
 }
 
-// A fresh run of the menu shell: the per-run flags back to a new start, a screen canvas, and a
-// build of ten scenes whose loads are counted.
+// A fresh run of the menu shell (its own run context: the per-run flags start afresh), a
+// screen canvas, and a build of ten scenes whose loads are counted.
 class MenuShellTest : public ::testing::Test {
 protected:
     explicit MenuShellTest(double frame = 1.0 / 60.0) : tw(frame) {
         game::RegisterMenuTypes();
-        game::Menu::ResetForNewRun();
-        game::PomsyController::ResetForNewRun();
-        game::SettingsManager::ResetForNewRun();
-        game::Localization::ResetForNewRun();
         game::Localization::UseTables({});
         std::vector<engine::SceneEntry> catalog;
         for (int i = 0; i < 10; ++i)
@@ -66,7 +62,6 @@ protected:
     ~MenuShellTest() override {
         tw->sceneLoaded.Unsubscribe(this);
         game::Menu::SetClock(nullptr);
-        game::Localization::ResetForNewRun();
     }
 
     engine::GameObject* MakeButton(const std::string& name, engine::Vec2 at,

@@ -1,4 +1,4 @@
-#include "cli/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "engine/data/EngineTypes.h"
 #include "game/app/AppTypes.h"
@@ -9,17 +9,17 @@
 #include "game/level/props/PropTypes.h"
 #include "game/menu/MenuTypes.h"
 
-namespace cli {
+namespace game {
 
 void RegisterAllTypes() {
     engine::RegisterEngineTypes();
-    game::RegisterAppTypes();
-    game::AppStartup::RegisterTypes();
-    game::RegisterMenuTypes();
-    game::RegisterGuideTypes();
-    game::RegisterLevelTypes();
-    game::RegisterFinderTypes();
-    game::RegisterPropTypes();
+    RegisterAppTypes();
+    AppStartup::RegisterTypes();
+    RegisterMenuTypes();
+    RegisterGuideTypes();
+    RegisterLevelTypes();
+    RegisterFinderTypes();
+    RegisterPropTypes();
 }
 
-}  // namespace cli
+}  // namespace game
