@@ -21,6 +21,8 @@ namespace cli {
 
 namespace {
 
+constexpr int kLevels = 8;
+
 bool ButtonReady(const engine::GameObject& object) {
     const auto* button = object.GetComponent<engine::Button>();
     return button && button->CanReact();
@@ -78,7 +80,7 @@ bool AutoPlayer::InMenu() {
         }
         return false;
     }
-    return CompletedLevels() == 8;
+    return CompletedLevels() == kLevels;
 }
 
 bool AutoPlayer::CheckMark(int level) {

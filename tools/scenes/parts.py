@@ -116,7 +116,12 @@ def loading():
         comp("Canvas", overrideSorting=True, sortingOrder=100),
         image(color=[0.08, 0.1, 0.18, 0.85]),
     ], children=[obj("loadingSpinner", "Spinner", rect={"sizeDelta": [240, 240]},
-                     components=[image("sprites/ui/loading.png", raycast=False)])])
+                     components=[image("sprites/ui/loading.png", raycast=False)]),
+                 obj("loadingLabel", "Label", rect={"anchoredPosition": [0, -190],
+                                                    "sizeDelta": [800, 80]},
+                     components=[comp("Text", fontSize=48, alignment="MiddleCenter",
+                                      color="#FFFFFFFF", raycastTarget=False),
+                                 comp("LocalizedText", key="menu.loading")])])
 
 
 def final_area(panel_top):
