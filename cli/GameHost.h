@@ -33,6 +33,9 @@ public:
     bool Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error);
 
     engine::World& world() { return *world_; }
+    // Null until Boot has made them.
+    engine::World* worldIfBooted() const { return world_.get(); }
+    engine::ContentPack* contentIfBooted() const { return pack_.get(); }
     const Options& options() const { return options_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     const std::string& contentDir() const { return contentDir_; }

@@ -58,8 +58,14 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
     }
     error = entry.error;
     auto asset = entry.asset;
+    if (asset) paths_.emplace(asset.get(), name);
     entries_[key] = std::move(entry);
     return asset;
+}
+
+std::string AssetCache::PathOf(const void* asset) const {
+    auto it = paths_.find(asset);
+    return it == paths_.end() ? std::string() : it->second;
 }
 
 std::size_t AssetCache::size() const {

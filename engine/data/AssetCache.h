@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Asset.h"
@@ -47,7 +48,12 @@ public:
 
     // How many assets are loaded (failures not counted).
     std::size_t size() const;
-    void Clear() { entries_.clear(); }
+    // The path an asset of this cache was loaded from ("audio/sfx/shutter.ogg"), or "".
+    std::string PathOf(const void* asset) const;
+    void Clear() {
+        entries_.clear();
+        paths_.clear();
+    }
 
 private:
     struct Entry {
@@ -58,7 +64,9 @@ private:
 
     std::filesystem::path root_;
     std::map<Key, Entry> entries_;
-    std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
+    std::set<Key> loading_;
+    // The cache holds every asset it lists, so an address stays its asset's.
+    std::unordered_map<const void*, std::string> paths_;  // an asset that refers to itself, directly or not, is an error
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -363,6 +364,21 @@ fs::path HomeFolder() {
     return {};
 }
 
+// "prefs int CompleteLevel1=1 durable": the key, its type and value, and what became of the
+// write (durable, memory when the store is not on disk, unchanged, failed).
+[[gnu::cold]] void TraceWrite(std::string_view key, const Value& value, const char* outcome) {
+    TraceSink* sink = Trace::To(TraceChannel::Prefs);
+    if (!sink) return;
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+        TraceText("int").Int(key, *number).Word(outcome).SendTo(*sink, TraceChannel::Prefs);
+    else if (const auto* bits = std::get_if<FloatBits>(&value))
+        TraceText("float").Float(key, std::bit_cast<float>(bits->bits)).Word(outcome)
+            .SendTo(*sink, TraceChannel::Prefs);
+    else
+        TraceText("string").Field(key, std::get<std::string>(value)).Word(outcome)
+            .SendTo(*sink, TraceChannel::Prefs);
+}
+
 constexpr const char* kMemoryOnly =
     "preferences are kept in memory only and will not be saved this run";
 
@@ -452,7 +468,10 @@ std::optional<std::string> PreferenceStore::Impl::Set(std::string_view key, Valu
     ValueMap& values = connection_.values;
     const auto found = values.find(key);
     // Unchanged values cost no disk sync (a slider writes on every frame it moves).
-    if (found != values.end() && found->second == value) return std::nullopt;
+    if (found != values.end() && found->second == value) {
+        if (Trace::To(TraceChannel::Prefs)) [[unlikely]] TraceWrite(key, value, "unchanged");
+        return std::nullopt;
+    }
 
     if (connection_.db) {
         sqlite3_stmt* upsert = connection_.upsert.get();
@@ -475,9 +494,12 @@ std::optional<std::string> PreferenceStore::Impl::Set(std::string_view key, Valu
         sqlite3_clear_bindings(upsert);
         if (rc != SQLITE_DONE) {
             Reload(key);
+            if (Trace::To(TraceChannel::Prefs)) [[unlikely]] TraceWrite(key, value, "failed");
             return Failed(rc, "could not save \"" + std::string(key) + "\" (" + error + ")");
         }
     }
+    if (Trace::To(TraceChannel::Prefs)) [[unlikely]]
+        TraceWrite(key, value, connection_.db ? "durable" : "memory");
     if (found != values.end())
         found->second = std::move(value);
     else
@@ -493,8 +515,15 @@ std::optional<std::string> PreferenceStore::Impl::DeleteAll() {
         const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(connection_.db.get());
         sqlite3_reset(deleteAll);
         // The statement is one transaction: on failure nothing was deleted.
-        if (rc != SQLITE_DONE) return Failed(rc, "could not delete its keys (" + error + ")");
+        if (rc != SQLITE_DONE) {
+            if (TraceSink* trace = Trace::To(TraceChannel::Prefs)) [[unlikely]]
+                TraceText("clear").Word("failed").SendTo(*trace, TraceChannel::Prefs);
+            return Failed(rc, "could not delete its keys (" + error + ")");
+        }
     }
+    if (TraceSink* trace = Trace::To(TraceChannel::Prefs)) [[unlikely]]
+        TraceText("clear").Word(connection_.db ? "durable" : "memory")
+            .SendTo(*trace, TraceChannel::Prefs);
     connection_.values.clear();
     return std::nullopt;
 }
