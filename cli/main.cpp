@@ -71,6 +71,11 @@ int RunHeadless(cli::Options options) {
         }
         std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
     }
+    if (traceFile.is_open() && !traceFile.flush()) {
+        std::cerr << "seekfind: --trace-file: " << options.traceFile
+                  << " could not be written completely\n";
+        return 1;
+    }
     return summary.errors ? 1 : 0;
 }
 
