@@ -6,6 +6,7 @@
 #include "game/guide/GuideTypes.h"
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/level/props/PropTypes.h"
 #include "game/menu/MenuLinkTypes.h"
 
 namespace cli {
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
     game::RegisterGuideTypes();
     game::RegisterLevelTypes();
     game::RegisterFinderTypes();
+    game::RegisterPropTypes();
 }
 
 }  // namespace cli

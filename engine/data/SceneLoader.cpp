@@ -82,6 +82,7 @@ SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& f
             Create(*objects, parent, "", 1, "objects");
             for (Pending& p : pending_) Fill(p);
             for (Pending& p : pending_) CheckAnimators(p);
+            for (Pending& p : pending_) CheckComponents(p);
         } catch (const std::exception& e) {
             // Whatever went wrong (memory, a component's own code), what was made so far stays
             // and the load says why it stopped.
@@ -260,6 +261,14 @@ void SceneLoader::CheckAnimators(const Pending& p) {
             if (problem.rfind(own, 0) == 0) problem.erase(0, own.size());
             Report(p.path, "Animator", problem);
         }
+    }
+}
+
+void SceneLoader::CheckComponents(const Pending& p) {
+    for (Component* c : p.components) {
+        if (!c || !c->type().check) continue;
+        for (const auto& [field, problem] : c->type().check(*c))
+            Report(p.path, c->type().name + (field.empty() ? "" : "." + field), problem);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -56,6 +58,31 @@ TEST_F(PreferenceTraceTest, EachWriteNamesKeyTypeValueAndWhetherItReachedTheDisk
                      "prefs string \"key with\\nnewline\"=\"" + std::string(80, 'x') +
                          "\"...(+20 bytes) memory",
                      "prefs clear memory"}));
+}
+
+// Another program holds the file's write lock: the write is held for the run and retried, and
+// the trace says when it reaches the disk.
+TEST_F(PreferenceTraceTest, AWriteHeldBackIsTracedAsUnsavedAndThenAsSaved) {
+    const fs::path path = dir_ / "prefs.sqlite3";
+    PreferenceStore store(path);
+    store.SetInt("CompleteLevel1", 1);
+    LogCapture log;  // the failure and the recovery, each in a line of its own
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("CompleteLevel2", 1);
+    store.SetInt("CompleteLevel2", 1);
+    store.DeleteAll();
+    store.SetString("Version", "2");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Flush());
+    store.SetString("Version", "2");
+    EXPECT_EQ(trace.Take(),
+              (Lines{"prefs int CompleteLevel1=1 durable", "prefs int CompleteLevel2=1 unsaved",
+                     "prefs int CompleteLevel2=1 unsaved", "prefs clear unsaved",
+                     "prefs string Version=2 unsaved", "prefs saved clear",
+                     "prefs saved Version", "prefs string Version=2 unchanged"}));
 }
 
 TEST_F(PreferenceTraceTest, WritesFromAnotherThreadAreTracedToo) {
