@@ -64,9 +64,9 @@ private:
 
     std::filesystem::path root_;
     std::map<Key, Entry> entries_;
-    std::set<Key> loading_;
+    std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
     // The cache holds every asset it lists, so an address stays its asset's.
-    std::unordered_map<const void*, std::string> paths_;  // an asset that refers to itself, directly or not, is an error
+    std::unordered_map<const void*, std::string> paths_;
 };
 
 }  // namespace engine

@@ -49,7 +49,8 @@ TEST_F(AnimatorTraceTest, EveryStateEnteredByDefaultTransitionExitOrPlay) {
                                    "anim enter Level/Popup Blink layer=1"}));
     animator->SetTrigger("Start");
     tw.Frame();
-    EXPECT_EQ(trace.Take(), (Lines{"anim trigger Level/Popup Start", "anim enter Level/Popup Close"}));
+    EXPECT_EQ(trace.Take(),
+              (Lines{"anim trigger Level/Popup Start", "anim enter Level/Popup Close"}));
     tw.Frames(2);  // Close ends and goes back by its exit time
     EXPECT_EQ(trace.Take(), Lines{"anim enter Level/Popup Shown"});
     animator->Play("Close");

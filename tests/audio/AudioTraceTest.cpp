@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(AudioTraceTest, StartsStopsAndEndsNameSourceClipGroupVolumeAndKind) {
-    auto* finder = tw->CreateObject("Item 1", tw->CreateObject("Level"))->AddComponent<AudioSource>();
+    GameObject* level = tw->CreateObject("Level");
+    auto* finder = tw->CreateObject("Item 1", level)->AddComponent<AudioSource>();
     finder->SetOutputAudioMixerGroup(english);
     finder->SetVolume(0.8f);
     auto* radio = tw->CreateObject("Music")->AddComponent<AudioSource>();

@@ -79,11 +79,12 @@ TEST(OptionsTest, TraceChannelsAndFile) {
     EXPECT_EQ(Parse({"--trace", "all"})->trace, engine::kAllTraceChannels);
     EXPECT_EQ(Parse({})->trace, 0);
 
-    const std::pair<std::vector<std::string>, const char*> bad[] = {
+    const std::string channels = " (sound, anim, scene, prefs, all)";
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--trace"}, "--trace needs a value"},
-        {{"--trace", "sound,audio"}, "--trace: unknown channel audio (sound, anim, scene, prefs, all)"},
-        {{"--trace", "sound,,anim"}, "--trace: unknown channel \"\" (sound, anim, scene, prefs, all)"},
-        {{"--trace", "a b\n"}, "--trace: unknown channel \"a b\\n\" (sound, anim, scene, prefs, all)"},
+        {{"--trace", "sound,audio"}, "--trace: unknown channel audio" + channels},
+        {{"--trace", "sound,,anim"}, "--trace: unknown channel \"\"" + channels},
+        {{"--trace", "a b\n"}, "--trace: unknown channel \"a b\\n\"" + channels},
         {{"--trace-file", "t.txt"}, "--trace-file needs --trace to say what to trace"},
     };
     for (const auto& [args, message] : bad) {
