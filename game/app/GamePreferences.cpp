@@ -11,8 +11,8 @@ namespace game {
 using engine::PlayerPrefs;
 using engine::SystemLanguage;
 
-GameLanguage GamePreferences::currentLanguage = GameLanguage::None;
-engine::MulticastEvent GamePreferences::ChangeLanguage;
+engine::PerRun<GameLanguage> GamePreferences::currentLanguage{GameLanguage::None};
+engine::PerRunEvent GamePreferences::ChangeLanguage;
 
 GameLanguage GamePreferences::FromSystemLanguage(SystemLanguage language) {
     switch (language) {

@@ -1,4 +1,4 @@
-#include "cli/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "engine/data/EngineTypes.h"
 #include "game/app/AppTypes.h"
@@ -9,17 +9,17 @@
 #include "game/level/props/PropTypes.h"
 #include "game/menu/MenuLinkTypes.h"
 
-namespace cli {
+namespace game {
 
 void RegisterAllTypes() {
     engine::RegisterEngineTypes();
-    game::RegisterAppTypes();
-    game::AppStartup::RegisterTypes();
-    game::RegisterMenuLinkTypes();
-    game::RegisterGuideTypes();
-    game::RegisterLevelTypes();
-    game::RegisterFinderTypes();
-    game::RegisterPropTypes();
+    RegisterAppTypes();
+    AppStartup::RegisterTypes();
+    RegisterMenuLinkTypes();
+    RegisterGuideTypes();
+    RegisterLevelTypes();
+    RegisterFinderTypes();
+    RegisterPropTypes();
 }
 
-}  // namespace cli
+}  // namespace game
