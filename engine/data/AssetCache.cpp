@@ -68,6 +68,22 @@ std::string AssetCache::PathOf(const void* asset) const {
     return it == paths_.end() ? std::string() : it->second;
 }
 
+void AssetCache::ReleaseUnused() {
+    // An asset may hold others (a group its mixer), so repeat until nothing more goes.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.asset && it->second.asset.use_count() == 1) {
+                paths_.erase(it->second.asset.get());  // its address may be reused
+                it = entries_.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 std::size_t AssetCache::size() const {
     std::size_t n = 0;
     for (const auto& [key, entry] : entries_)

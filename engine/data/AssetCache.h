@@ -46,6 +46,14 @@ public:
         return asset;
     }
 
+    // A thorough cache decodes pictures and sounds at load instead of on first use, so that
+    // every problem a file has is found at once (content validation).
+    bool thorough() const { return thorough_; }
+    void SetThorough(bool thorough) { thorough_ = thorough; }
+
+    // Drops the assets nothing but the cache holds (failures are kept, to be reported once).
+    void ReleaseUnused();
+
     // How many assets are loaded (failures not counted).
     std::size_t size() const;
     // The path an asset of this cache was loaded from ("audio/sfx/shutter.ogg"), or "".
@@ -65,7 +73,8 @@ private:
     std::filesystem::path root_;
     std::map<Key, Entry> entries_;
     std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
-    // The cache holds every asset it lists, so an address stays its asset's.
+    bool thorough_ = false;
+    // Where each listed asset came from; an entry goes with its asset.
     std::unordered_map<const void*, std::string> paths_;
 };
 
