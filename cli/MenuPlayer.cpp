@@ -40,7 +40,8 @@ bool AutoPlayer::InMenu() {
     if (!menu) return false;
 
     // The splash: nothing to do but watch it.
-    if (engine::GameObject* splash = menu->Zastavka_obj.get(); splash && splash->activeInHierarchy()) {
+    if (engine::GameObject* splash = menu->Zastavka_obj.get();
+        splash && splash->activeInHierarchy()) {
         if (!splashReported_) Say("wait for the splash in " + SceneName());
         splashReported_ = true;
         return false;
@@ -48,7 +49,8 @@ bool AutoPlayer::InMenu() {
     splashReported_ = false;
 
     // The notice for parents: a parent reads it and agrees.
-    if (engine::GameObject* notice = menu->agreePolice.get(); notice && notice->activeInHierarchy()) {
+    if (engine::GameObject* notice = menu->agreePolice.get();
+        notice && notice->activeInHierarchy()) {
         auto* panel = notice->GetComponent<game::PrivacyPolicyPanel>();
         engine::Button* agree = panel ? panel->agreeButton.get() : nullptr;
         if (agree && ButtonReady(*agree->gameObject())) {

@@ -55,5 +55,7 @@ private:
 template <>
 struct engine::EnumNames<game::SliderRegulator::TypeSound> {
     static std::string Name() { return "SliderRegulator.TypeSound"; }
-    static std::vector<std::pair<std::string, int>> Values() { return {{"Sounds", 0}, {"Music", 1}}; }
+    static std::vector<std::pair<std::string, int>> Values() {
+        return {{"Sounds", 0}, {"Music", 1}};
+    }
 };

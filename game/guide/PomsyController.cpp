@@ -15,7 +15,8 @@ void PomsyController::Awake() {
 }
 
 void PomsyController::OnDestroy() {
-    if (subscribed_) GamePreferences::ChangeLanguage.Unsubscribe<&PomsyController::StartHelloPomsy>(this);
+    if (subscribed_)
+        GamePreferences::ChangeLanguage.Unsubscribe<&PomsyController::StartHelloPomsy>(this);
     subscribed_ = false;
     voice_.Release();
 }

@@ -21,7 +21,8 @@ void LanguageButton::Start() {
 }
 
 void LanguageButton::OnDestroy() {
-    if (subscribed_) GamePreferences::ChangeLanguage.Unsubscribe<&LanguageButton::CheckLanguage>(this);
+    if (subscribed_)
+        GamePreferences::ChangeLanguage.Unsubscribe<&LanguageButton::CheckLanguage>(this);
     subscribed_ = false;
     if (auto* button = gameObject()->GetComponent<engine::Button>(); button && listener_)
         button->onClick.RemoveListener(listener_);

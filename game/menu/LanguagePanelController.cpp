@@ -13,7 +13,8 @@ namespace {
 // A rect transform's localPosition catches up with its anchored position (all that content
 // gives) only when the rect is read.
 engine::Vec3 LocalPosition(engine::Transform& transform) {
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(&transform)) (void)rect->anchoredPosition();
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&transform))
+        (void)rect->anchoredPosition();
     return transform.localPosition;
 }
 
@@ -34,7 +35,8 @@ void LanguagePanelController::Start() {
 }
 
 void LanguagePanelController::OnDestroy() {
-    if (subscribed_) GamePreferences::ChangeLanguage.Unsubscribe<&LanguagePanelController::ClosePanel>(this);
+    if (subscribed_)
+        GamePreferences::ChangeLanguage.Unsubscribe<&LanguagePanelController::ClosePanel>(this);
     subscribed_ = false;
     if (auto* button = changePositionButton.get(); button && listener_)
         button->onClick.RemoveListener(listener_);

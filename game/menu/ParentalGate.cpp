@@ -12,8 +12,8 @@ namespace game {
 
 std::string ParentalGate::InstructionText(GameLanguage language, const std::vector<int>& numbers) {
     // The numbers as words: children who cannot read yet cannot match them to the pad.
-    const std::string code =
-        language == GameLanguage::None ? Localization::kFallbackCode : LanguageExtension::GetCode(language);
+    const std::string code = language == GameLanguage::None ? Localization::kFallbackCode
+                                                            : LanguageExtension::GetCode(language);
     const std::string separator = Localization::GetFor(code, "gate.separator");
     std::string words;
     for (std::size_t i = 0; i < numbers.size(); ++i) {

@@ -23,7 +23,8 @@ engine::Routine SettingsManager::Starting() {
     co_await engine::WaitForSeconds(3);
     while (_settingsImage->color.a < 1.0f) {
         co_await engine::WaitForFixedUpdate();
-        _settingsImage->color = engine::Color(1, 1, 1, _settingsImage->color.a + engine::Time::fixedDeltaTime());
+        const float alpha = _settingsImage->color.a + engine::Time::fixedDeltaTime();
+        _settingsImage->color = engine::Color(1, 1, 1, alpha);
     }
 }
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/AutoPlayer.h"
@@ -89,8 +89,10 @@ struct Session {
         bool within = false;
         for (const GameObject* o = hit->graphic->gameObject(); o; o = o->parent())
             within = within || o == object;
-        ASSERT_TRUE(within) << object->Path() << " is covered by " << hit->graphic->gameObject()->Path();
-        const engine::Vec2 pixel = engine::Screen::ToScreen(centre, ui.screenWidth(), ui.screenHeight());
+        ASSERT_TRUE(within) << object->Path() << " is covered by "
+                            << hit->graphic->gameObject()->Path();
+        const engine::Vec2 pixel =
+            engine::Screen::ToScreen(centre, ui.screenWidth(), ui.screenHeight());
         engine::Input& input = engine::Input::For(world());
         input.FeedPointerDown(pixel);
         input.FeedPointerUp(pixel);

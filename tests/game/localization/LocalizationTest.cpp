@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/data/EngineTypes.h"
 #include "engine/data/ValidateContent.h"
@@ -91,7 +91,8 @@ TEST(LocalizationContentTest, ValidateNamesEveryKeyATableLacksAndEveryKeyEnglish
     engine::RegisterEngineTypes();
     game::RegisterLocalizationTypes();
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("seekfind-strings-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("seekfind-strings-" + std::to_string(::getpid()));
     fs::remove_all(root);
     auto write = [&root](const std::string& path, const std::string& text) {
         fs::create_directories((root / path).parent_path());

@@ -76,7 +76,10 @@ protected:
         return button;
     }
 
-    int Clicks() { return static_cast<int>(device().EventsOf(engine::AudioEvent::Kind::OneShot, "click").size()); }
+    int Clicks() {
+        return static_cast<int>(
+            device().EventsOf(engine::AudioEvent::Kind::OneShot, "click").size());
+    }
 };
 
 TEST_F(MenuTest, TheFirstMenuShowsTheSplashForThreeSecondsFadesItAndOpensTheNotice) {
@@ -94,7 +97,8 @@ TEST_F(MenuTest, TheFirstMenuShowsTheSplashForThreeSecondsFadesItAndOpensTheNoti
     std::vector<float> alphas;
     while (s.splash->activeSelf()) {
         tw.Frame();
-        if (s.splash->activeSelf()) alphas.push_back(s.splashChild->GetComponent<engine::Image>()->color.a);
+        if (s.splash->activeSelf())
+            alphas.push_back(s.splashChild->GetComponent<engine::Image>()->color.a);
     }
     EXPECT_EQ(alphas, (std::vector<float>{0.875f, 0.75f, 0.625f, 0.5f, 0.375f, 0.25f, 0.125f, 0}));
     EXPECT_NEAR(now(), 4.0, 1e-9);
@@ -231,8 +235,8 @@ TEST_F(MenuTest, TheCompletedMarkShowsOnlyForAStoredOne) {
         int stored;  // -1: no key
         const char* shows;
     };
-    const Case cases[] = {{"no key", -1, "undone"}, {"1", 1, "done"}, {"2", 2, "undone"},
-                          {"0", 0, "undone"}};
+    const Case cases[] = {
+        {"no key", -1, "undone"}, {"1", 1, "done"}, {"2", 2, "undone"}, {"0", 0, "undone"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.stored >= 0) engine::PlayerPrefs::SetInt(game::PrefKeys::CompleteLevel(3), c.stored);

@@ -115,7 +115,8 @@ TEST_F(SettingsTest, TheMusicSliderStoresThePositionToThePowerOneAndAHalf) {
         SCOPED_TRACE(c.position);
         Drag(slider, c.position);
         EXPECT_NEAR(AccountData::VolumeMusic(), c.stored, 1e-4f);
-        EXPECT_NEAR(engine::PlayerPrefs::GetFloat(game::PrefKeys::VolumeMusic, -1), c.stored, 1e-4f);
+        EXPECT_NEAR(engine::PlayerPrefs::GetFloat(game::PrefKeys::VolumeMusic, -1), c.stored,
+                    1e-4f);
         tw.Frames(2);  // the regulator follows at the next physics step
         EXPECT_NEAR(source->volume(), c.played, 1e-4f);
         EXPECT_EQ(Picture(slider), c.picture);
