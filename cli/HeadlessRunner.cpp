@@ -49,7 +49,7 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& transcript)
 HeadlessRunner::~HeadlessRunner() { engine::Log::SetSink(std::move(previous_)); }
 
 void HeadlessRunner::Write(const engine::LogEntry& e) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(transcriptMutex_);
     lines_.push_back(e.text);
     if (e.level == engine::LogLevel::Error) ++errors_;
     if (e.level == engine::LogLevel::Warning) ++warnings_;
@@ -62,13 +62,20 @@ void HeadlessRunner::Write(const engine::LogEntry& e) {
 
 void HeadlessRunner::Finish(Summary& summary) {
     if (host_.running()) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(transcriptMutex_);
         endTime_ = host_.world().time().exactTime;
     }
     host_.Shutdown();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(transcriptMutex_);
     summary.errors = errors_;
     summary.warnings = warnings_;
+}
+
+void HeadlessRunner::Trace(std::uint8_t channels, std::ostream* out) {
+    trace_.reset();
+    if (channels)
+        trace_ = std::make_unique<TraceWriter>(host_, out ? *out : transcript_, transcriptMutex_,
+                                               channels);
 }
 
 std::uint64_t HeadlessRunner::StateHash(engine::World& world, const std::vector<std::string>& log) {
@@ -98,7 +105,7 @@ HeadlessRunner::Summary HeadlessRunner::Run(double seconds, const std::function<
     Summary summary;
     std::size_t firstLine = 0;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(transcriptMutex_);
         firstLine = lines_.size();
     }
     auto onLoad = [&] { summary.scenesVisited.push_back(world.activeScene().name()); };
@@ -120,7 +127,7 @@ HeadlessRunner::Summary HeadlessRunner::Run(double seconds, const std::function<
     world.sceneLoaded.Unsubscribe(&summary);
     summary.gameSeconds = world.time().exactTime;
     summary.finalScene = world.activeScene().name();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(transcriptMutex_);
     // The hash covers what the run logged, not start-up: the same run hashes the same
     // whatever the store said when it opened.
     summary.stateHash = StateHash(

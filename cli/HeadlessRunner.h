@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "cli/GameHost.h"
+#include "cli/TraceWriter.h"
 #include "engine/core/Log.h"
 
 namespace cli {
@@ -28,11 +30,16 @@ public:
     };
 
     // `transcript` receives one line per log entry, stamped with the game time, from now
-    // until the runner goes: make it before the host boots, so start-up is counted too.
+    // until the runner goes: make it before the host boots, so start-up is counted too (and a
+    // trace sees the boot).
     HeadlessRunner(GameHost& host, std::ostream& transcript);
     ~HeadlessRunner();
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    // Traces the given channels from now on while the runner lives, into the transcript or
+    // into `out`; no channels turns the trace off.
+    void Trace(std::uint8_t channels, std::ostream* out = nullptr);
 
     // Runs frames until `seconds` of game time have passed, the game quits, or `until`
     // (checked after every frame) says stop.
@@ -51,12 +58,13 @@ private:
 
     GameHost& host_;
     std::ostream& transcript_;
-    std::mutex mutex_;  // the ads SDK logs from its own threads
+    std::mutex transcriptMutex_;  // log lines may come from other threads
     std::vector<std::string> lines_;
     int errors_ = 0;
     int warnings_ = 0;
     double endTime_ = 0;
     engine::Log::Sink previous_;
+    std::unique_ptr<TraceWriter> trace_;
 };
 
 void PrintSummary(const HeadlessRunner::Summary& summary, std::ostream& out);

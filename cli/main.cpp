@@ -1,5 +1,8 @@
 // seekfind: the game in a window, or headless (automatic play-through, scripted input,
 // screenshots, content validation).
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -29,8 +32,18 @@ int RunHeadless(cli::Options options) {
             return 2;
         }
     }
+    std::ofstream traceFile;
+    if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "seekfind: --trace-file: " << options.traceFile
+                      << " cannot be written: " << std::strerror(errno) << "\n";
+            return 2;
+        }
+    }
     cli::GameHost host(options);
     cli::HeadlessRunner runner(host, std::cout);  // before Boot: start-up is part of the run
+    runner.Trace(options.trace, traceFile.is_open() ? &traceFile : nullptr);
     if (!host.Boot(nullptr, error)) {
         std::cerr << "seekfind: " << error << "\n";
         return 2;
@@ -68,6 +81,11 @@ int RunHeadless(cli::Options options) {
     if (!outcome.empty()) std::cout << outcome << "\n";
     if (shot) std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
     if (screenshot && !shot) return 1;
+    if (traceFile.is_open() && !traceFile.flush()) {
+        std::cerr << "seekfind: --trace-file: " << options.traceFile
+                  << " could not be written completely\n";
+        return 1;
+    }
     return summary.errors ? 1 : 0;
 }
 
