@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "game/app/GamePreferences.h"
 
 namespace game {
@@ -14,6 +15,7 @@ namespace {
 
 struct GateTexts {
     const char* grownUps;
+    const char* wrong;  // after a wrong tap, before the new task
     const char* taskBefore;  // the task around the list of numbers
     const char* taskAfter;
     const char* separator;
@@ -25,35 +27,41 @@ struct GateTexts {
 const GateTexts& TextsFor(GameLanguage language) {
     static const GateTexts english{
         "This is for grown-ups. Please ask a grown-up!",
+        "That was not right. Here is a new one.",
         "Tap the numbers ",
         " in this order.",
         ", ",
         {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}};
     static const GateTexts russian{
         "Это для взрослых. Позови маму или папу!",
+        "Не та цифра. Вот новое задание.",
         "Нажмите цифры ",
         " по порядку.",
         ", ",
         {"ноль", "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять"}};
     static const GateTexts spanish{
         "Esto es para los mayores. ¡Pide ayuda a un adulto!",
+        "No era ese. Aquí tiene otro.",
         "Toque los números ",
         " en este orden.",
         ", ",
         {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"}};
     static const GateTexts italian{
         "Questo è per i grandi. Chiedi aiuto a un adulto!",
+        "Non era quello. Eccone un altro.",
         "Tocchi i numeri ",
         " in quest'ordine.",
         ", ",
         {"zero", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"}};
     static const GateTexts chinese{"这是给大人的。请找爸爸妈妈帮忙！",
+                                   "不对哦。请再试一次新的数字。",
                                    "请按顺序点击数字：",
                                    "。",
                                    "、",
                                    {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"}};
     static const GateTexts german{
         "Das ist für Erwachsene. Bitte frag Mama oder Papa!",
+        "Das war nicht richtig. Hier ist eine neue Aufgabe.",
         "Tippen Sie die Zahlen ",
         " der Reihe nach an.",
         ", ",
@@ -63,14 +71,22 @@ const GateTexts& TextsFor(GameLanguage language) {
 
 }  // namespace
 
-std::string ParentalGate::InstructionText(GameLanguage language, const std::vector<int>& numbers) {
+std::string ParentalGate::TaskText(GameLanguage language, const std::vector<int>& numbers) {
     const GateTexts& texts = TextsFor(language);
-    std::string text = std::string(texts.grownUps) + "\n" + texts.taskBefore;
+    std::string text = texts.taskBefore;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0) text += texts.separator;
         text += texts.numbers.at(static_cast<std::size_t>(numbers[i]));
     }
     return text + texts.taskAfter;
+}
+
+std::string ParentalGate::InstructionText(GameLanguage language, const std::vector<int>& numbers) {
+    return std::string(TextsFor(language).grownUps) + "\n" + TaskText(language, numbers);
+}
+
+std::string ParentalGate::RetryText(GameLanguage language, const std::vector<int>& numbers) {
+    return std::string(TextsFor(language).wrong) + "\n" + TaskText(language, numbers);
 }
 
 std::vector<int> ParentalGate::NewSequence() {
@@ -147,11 +163,9 @@ void ParentalGate::Open() {
         engine::Log::Error(DebugName() + ": the gate is not set up and cannot open");
         return;
     }
-    sequence_ = NewSequence();
-    progress_ = 0;
     open_ = true;
+    StartTask(false);
     const GameLanguage language = GamePreferences::CurrentLanguage();
-    instruction->text = InstructionText(language, sequence_);
     window->SetActive(true);
     if (engine::AudioSource* source = voicedSource_.source()) {
         source->SetClip(ForLanguage(language, voice, voiceEn, voiceEs, voiceIt, voiceZh, voiceDe));
@@ -159,10 +173,26 @@ void ParentalGate::Open() {
     }
 }
 
+void ParentalGate::StartTask(bool afterWrongTap) {
+    sequence_ = NewSequence();
+    progress_ = 0;
+    resting_ = afterWrongTap;
+    restUntil_ = engine::Time::realtimeSinceStartup() + kWrongPauseSeconds;
+    const GameLanguage language = GamePreferences::CurrentLanguage();
+    instruction->text = afterWrongTap ? RetryText(language, sequence_)
+                                      : InstructionText(language, sequence_);
+}
+
+bool ParentalGate::isResting() const {
+    return resting_ && engine::Time::realtimeSinceStartup() < restUntil_;
+}
+
 void ParentalGate::PressNumber(int number) {
     if (!open_) return;  // another gate that shares the window is the open one
+    if (isResting()) return;
+    resting_ = false;
     if (number != sequence_[progress_]) {
-        Close();
+        StartTask(true);
         return;
     }
     if (++progress_ < sequence_.size()) return;
@@ -177,6 +207,7 @@ void ParentalGate::Close() {
 
 void ParentalGate::Hide() {
     open_ = false;
+    resting_ = false;
     sequence_.clear();
     progress_ = 0;
     if (engine::AudioSource* source = voicedSource_.source()) source->Stop();
