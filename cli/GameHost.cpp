@@ -93,9 +93,10 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     // A window run draws from the system's entropy, so each launch deals new puzzles (a gate
     // that asks the same numbers every launch can be learnt by heart); --seed and headless
     // runs repeat.
-    engine::Random::InitState(options_.seed ? *options_.seed
-                              : options_.headless ? 0
-                                                  : EntropySeed());
+    const std::uint64_t seed = options_.seed       ? *options_.seed
+                               : options_.headless ? 0
+                                                   : EntropySeed();
+    engine::Random::InitState(seed);
     // Headless: the ads answer on the run's own clock, so a run does the same on a fast and a
     // slow machine. The window keeps the SDK's worker thread and real time.
     adsClock_.reset();

@@ -40,13 +40,9 @@ bool IsHan(std::uint32_t cp) {
 
 // Marks that close a phrase: a line never starts with one.
 bool IsClosingMark(std::uint32_t cp) {
-    switch (cp) {
-        case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x3011:  // 、。」』】
-        case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF1A: case 0xFF1B: case 0xFF1F:  // ！）,：；？
-            return true;
-        default:
-            return false;
-    }
+    constexpr std::u32string_view kMarks =
+        U"\u3001\u3002\u300D\u300F\u3011\uFF01\uFF09\uFF0C\uFF1A\uFF1B\uFF1F";
+    return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
 }
 
 std::string_view TrimEnd(std::string_view s) {
@@ -156,8 +152,8 @@ FontLibrary::FontLibrary(std::vector<fs::path> dirs, bool searchSystemDirs) {
         latin_ = chinese_;
     }
     if (!latin_)
-        engine::Log::Warning("Text is not drawn: neither " + std::string(kLatinFiles[0]) +
-                             " nor " + std::string(kLatinFiles[1]) +
+        engine::Log::Warning("Text is not drawn: neither " + std::string(kLatinFiles[0]) + " nor " +
+                             std::string(kLatinFiles[1]) +
                              " found (install fonts-sil-andika or set SF_FONT_DIR)");
     else if (!chinese_)
         engine::Log::Warning("Chinese text is drawn without its glyphs: no " +
@@ -220,8 +216,10 @@ std::string FontLibrary::BreakLines(std::string_view text, int width,
             int lo = 1, hi = width;
             while (lo < hi) {
                 const int mid = lo + (hi - lo) / 2;
-                if (Greedy(units, mid, measure).size() <= lines.size()) hi = mid;
-                else lo = mid + 1;
+                if (Greedy(units, mid, measure).size() <= lines.size())
+                    hi = mid;
+                else
+                    lo = mid + 1;
             }
             lines = Greedy(units, lo, measure);
         }

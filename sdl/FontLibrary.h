@@ -32,8 +32,8 @@ public:
     bool hasChinese() const { return chinese_ != nullptr; }
 
     // White text with alpha, lines broken to fit wrapWidth pixels (0: only at line breaks; see
-    // BreakLines) and aligned within the widest line. The caller frees the surface. Null for empty text or
-    // when no font could be opened.
+    // BreakLines) and aligned within the widest line. The caller frees the surface. Null for empty
+    // text or when no font could be opened.
     SDL_Surface* Render(const std::string& utf8, int pixelSize, int wrapWidth, Align align);
 
     // The face a label is drawn in: the Chinese one when it has a character only that face

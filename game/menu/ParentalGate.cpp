@@ -15,10 +15,10 @@ namespace {
 
 struct GateTexts {
     const char* grownUps;
-    const char* wrong;  // after a wrong tap, before the new task
+    const char* wrong;       // after a wrong tap, before the new task
     const char* taskBefore;  // the task around the list of numbers
     const char* taskAfter;
-    const char* separator;
+    const char* separator;  // a no-break space keeps the numbers on one line
     std::array<const char*, ParentalGate::kNumberCount> numbers;
 };
 
@@ -30,28 +30,28 @@ const GateTexts& TextsFor(GameLanguage language) {
         "That was not right. Here is a new one.",
         "Tap the numbers ",
         " in this order.",
-        ", ",
+        ",\u00A0",
         {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}};
     static const GateTexts russian{
         "Это для взрослых. Позови маму или папу!",
         "Не та цифра. Вот новое задание.",
         "Нажмите цифры ",
         " по порядку.",
-        ", ",
+        ",\u00A0",
         {"ноль", "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять"}};
     static const GateTexts spanish{
         "Esto es para los mayores. ¡Pide ayuda a un adulto!",
         "No era ese. Aquí tiene otro.",
         "Toque los números ",
         " en este orden.",
-        ", ",
+        ",\u00A0",
         {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"}};
     static const GateTexts italian{
         "Questo è per i grandi. Chiedi aiuto a un adulto!",
         "Non era quello. Eccone un altro.",
         "Tocchi i numeri ",
         " in quest'ordine.",
-        ", ",
+        ",\u00A0",
         {"zero", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"}};
     static const GateTexts chinese{"这是给大人的。请找爸爸妈妈帮忙！",
                                    "不对哦。请再试一次新的数字。",
@@ -64,7 +64,7 @@ const GateTexts& TextsFor(GameLanguage language) {
         "Das war nicht richtig. Hier ist eine neue Aufgabe.",
         "Tippen Sie die Zahlen ",
         " der Reihe nach an.",
-        ", ",
+        ",\u00A0",
         {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"}};
     return ForLanguage(language, russian, english, spanish, italian, chinese, german);
 }
@@ -179,8 +179,8 @@ void ParentalGate::StartTask(bool afterWrongTap) {
     resting_ = afterWrongTap;
     restUntil_ = engine::Time::realtimeSinceStartup() + kWrongPauseSeconds;
     const GameLanguage language = GamePreferences::CurrentLanguage();
-    instruction->text = afterWrongTap ? RetryText(language, sequence_)
-                                      : InstructionText(language, sequence_);
+    instruction->text =
+        afterWrongTap ? RetryText(language, sequence_) : InstructionText(language, sequence_);
 }
 
 bool ParentalGate::isResting() const {

@@ -21,8 +21,9 @@ namespace game {
 // The task: tap three numbers, written out as words ("seven, two, nine"), on a pad of ten
 // buttons that show digits. Children who cannot read yet cannot match the words to the pad. A
 // wrong tap says so and sets new numbers, and the pad rests for a moment before it listens
-// again, so a parent who slipped tries again at once while mashing the pad gets nowhere. The gate also says, in the child's language, that this is for grown-ups;
-// it never speaks the numbers, which would hand a pre-reader the answer.
+// again, so a parent who slipped tries again at once while mashing the pad gets nowhere. The gate
+// also says, in the child's language, that this is for grown-ups; it never speaks the numbers,
+// which would hand a pre-reader the answer.
 //
 // Content: put the gate on an active object (the guarded button, say) with `window` a separate
 // object, inactive until Open. Several gates may share one window: only the open one listens.

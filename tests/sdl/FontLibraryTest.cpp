@@ -109,6 +109,8 @@ TEST(FontLibrary, BreaksLinesEvenlyWithinTheWidth) {
         // Han text breaks between characters, never before a closing mark.
         {"请按顺序点击数字：柒、贰、玖。", 100, "请按顺序点击数\n字：柒、贰、玖。"},
         {"找 apple 找", 70, "找 apple\n找"},
+        // A no-break space holds its neighbours together.
+        {"tap one,\u00A0two,\u00A0three now", 150, "tap\none,\u00A0two,\u00A0three\nnow"},
         {"", 100, ""},
     };
     for (const auto& c : cases) {

@@ -273,21 +273,21 @@ TEST_F(ParentalGateTest, ThePadShowsDigitsAndTheTaskSpellsThemOutInEveryLanguage
     struct Case {
         GameLanguage language;
         std::string grownUps;
-        std::string task;  // for 7, 2, 9
+        std::string task;  // for 7, 2, 9, kept on one line
         std::string clip;
         std::string wrong;  // what a wrong tap brings
     };
     const std::vector<Case> cases = {
-        {GameLanguage::English, "This is for grown-ups.", "seven, two, nine", "gate_en",
+        {GameLanguage::English, "This is for grown-ups.", "seven,\u00A0two,\u00A0nine", "gate_en",
          "That was not right."},
-        {GameLanguage::Russian, "Это для взрослых.", "семь, два, девять", "gate_ru",
+        {GameLanguage::Russian, "Это для взрослых.", "семь,\u00A0два,\u00A0девять", "gate_ru",
          "Не та цифра."},
-        {GameLanguage::Spanish, "Esto es para los mayores.", "siete, dos, nueve", "gate_es",
-         "No era ese."},
-        {GameLanguage::Italian, "Questo è per i grandi.", "sette, due, nove", "gate_it",
+        {GameLanguage::Spanish, "Esto es para los mayores.", "siete,\u00A0dos,\u00A0nueve",
+         "gate_es", "No era ese."},
+        {GameLanguage::Italian, "Questo è per i grandi.", "sette,\u00A0due,\u00A0nove", "gate_it",
          "Non era quello."},
         {GameLanguage::Chinese, "这是给大人的。", "柒、贰、玖", "gate_zh", "不对哦。"},
-        {GameLanguage::German, "Das ist für Erwachsene.", "sieben, zwei, neun", "gate_de",
+        {GameLanguage::German, "Das ist für Erwachsene.", "sieben,\u00A0zwei,\u00A0neun", "gate_de",
          "Das war nicht richtig."},
     };
     for (const Case& c : cases) {
