@@ -127,6 +127,9 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     game::RegisterAllTypes();
     world_ = std::make_unique<engine::World>();
     engine::InstallUi(*world_);
+    if (options_.screenSize)
+        engine::UiSystem::Of(*world_).SetScreenSize(options_.screenSize->first,
+                                                    options_.screenSize->second);
     engine::InstallPhysics(*world_);
     engine::InstallAnim(*world_);
     engine::InstallAudio(*world_, std::move(device));

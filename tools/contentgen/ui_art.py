@@ -276,7 +276,9 @@ def popup_frame():
         c.fill(polygon([(320, 320), (320 + 330 * math.cos(a0), 320 + 330 * math.sin(a0)),
                         (320 + 330 * math.cos(a1), 320 + 330 * math.sin(a1))]) & glow,
                (255, 250, 210), 0.6)
-    card_shape = rrect(320, 320, 220, 220, 60)
+    # Room round the picture, so that wide ones (the crab, the ladybug) stay on the card even
+    # while the popup tilts.
+    card_shape = rrect(320, 320, 256, 256, 64)
     c.fill(card_shape.grow(14), (255, 170, 40))
     c.fill(card_shape.grow(6), WHITE)
     c.fill(card_shape, CREAM)
