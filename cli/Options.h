@@ -29,6 +29,8 @@ struct Options {
     double frameLength = 1.0 / 60.0;  // --frame SECONDS (headless)
     std::optional<std::pair<int, int>> screenSize;  // --size WxH (headless)
     std::string validateDir;     // validate [DIR]
+    std::uint8_t trace = 0;      // --trace LIST: bits of engine::TraceChannel
+    std::string traceFile;       // --trace-file PATH: the trace there, not in the transcript
 };
 
 // Parses argv; on a bad command line returns nothing and sets `error` to a one-line reason.
