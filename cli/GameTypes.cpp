@@ -7,6 +7,7 @@
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/menu/MenuLinkTypes.h"
+#include "game/minigames/MiniGameTypes.h"
 
 namespace cli {
 
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
     game::RegisterGuideTypes();
     game::RegisterLevelTypes();
     game::RegisterFinderTypes();
+    game::RegisterMiniGameTypes();
 }
 
 }  // namespace cli

@@ -17,6 +17,7 @@ import sys
 from scenes.common import dump, fail
 from scenes.level import level_scene
 from scenes.menu import menu_scene
+from scenes import minigames
 from scenes.shared import shared_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,6 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def all_files(manifest):
     files = shared_files()
+    files.update(minigames.files())
     files["scenes/Menu.json"] = menu_scene(manifest)
     for level in manifest["levels"]:
         files[f"scenes/{level['scene']}.json"] = level_scene(manifest, level)

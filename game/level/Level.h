@@ -124,6 +124,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    std::vector<engine::ContentProblem> CheckContent() const override;
 
     static void Describe(engine::TypeBuilder<Level>& t);
 
