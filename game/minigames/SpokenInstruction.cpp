@@ -7,9 +7,13 @@ namespace game {
 
 void SpokenInstruction::Awake() { voice_.Setup(*this); }
 
-void SpokenInstruction::Start() {
+void SpokenInstruction::Start() { StartCoroutine(Say()); }
+
+engine::Routine SpokenInstruction::Say() {
+    // The volume regulator sets the sounds volume at the physics step: speak after it.
+    co_await engine::WaitForFixedUpdate();
     engine::AudioSource* source = voice_.source();
-    if (!source) return;
+    if (!source) co_return;
     source->PlayOneShot(ForLanguage(GamePreferences::CurrentLanguage(), voice, voiceEn, voiceEs,
                                     voiceIt, voiceZh, voiceDe));
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "game/app/VoicedSource.h"
 
 namespace game {
@@ -25,6 +26,7 @@ public:
     static void Describe(engine::TypeBuilder<SpokenInstruction>& t);
 
 private:
+    engine::Routine Say();
     VoicedSource voice_;
 };
 
