@@ -6,6 +6,7 @@
 #include "game/guide/GuideTypes.h"
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/level/props/PropTypes.h"
 #include "game/menu/MenuLinkTypes.h"
 #include "game/minigames/MiniGameTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
     game::RegisterGuideTypes();
     game::RegisterLevelTypes();
     game::RegisterFinderTypes();
+    game::RegisterPropTypes();
     game::RegisterMiniGameTypes();
 }
 

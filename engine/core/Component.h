@@ -4,20 +4,12 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
-
-// A value that content gave a component and that the component cannot work with: the field as
-// content names it ("_croakSequences[1].sequence") and what is wrong with it.
-struct ContentProblem {
-    std::string field;
-    std::string message;
-};
 
 class Collider2D;
 class GameObject;
@@ -74,11 +66,6 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-
-    // Problems with the values content set, looked for once the whole file is loaded (so
-    // references can be followed). The loader reports each with its file and object, which is
-    // how `seekfind validate` names them. Most types have nothing to check.
-    virtual std::vector<ContentProblem> CheckContent() const { return {}; }
 
     // "Level on 'Level/Panel'", for log lines.
     std::string DebugName() const;

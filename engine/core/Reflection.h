@@ -96,6 +96,9 @@ struct TypeInfo {
     // The described object inside a component of this type (the address fields expect).
     void* (*self)(Component* component) = nullptr;
     bool (*isInstance)(const Component* component) = nullptr;
+    // What a loaded component's fields say that would go wrong at run time, as (field,
+    // problem) pairs; run once its scene or template is loaded, so `validate` names them.
+    std::function<std::vector<std::pair<std::string, std::string>>(const Component&)> check;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const Operation* FindOperation(std::string_view operationName) const;
@@ -352,6 +355,15 @@ public:
                             [fn](Component& c, const OpArg& arg) {
                                 (Self(c)->*fn)(detail::ArgAs<D>(arg));
                             });
+    }
+
+    // The content check of the type (see TypeInfo::check).
+    template <class Owner>
+    TypeBuilder& Check(std::vector<std::pair<std::string, std::string>> (Owner::*fn)() const) {
+        info_.check = [fn](const Component& c) {
+            return (static_cast<const T*>(TypeOf<T>().self(const_cast<Component*>(&c)))->*fn)();
+        };
+        return *this;
     }
 
 private:

@@ -81,6 +81,7 @@ SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& f
         try {
             Create(*objects, parent, "", 1, "objects");
             for (Pending& p : pending_) Fill(p);
+            for (Pending& p : pending_) CheckAnimators(p);
             for (Pending& p : pending_) CheckComponents(p);
         } catch (const std::exception& e) {
             // Whatever went wrong (memory, a component's own code), what was made so far stays
@@ -250,13 +251,9 @@ void SceneLoader::Fill(Pending& p) {
     }
 }
 
-void SceneLoader::CheckComponents(const Pending& p) {
-    // Only now is the whole hierarchy there: curve paths, event receivers and references can
-    // be checked.
+void SceneLoader::CheckAnimators(const Pending& p) {
+    // Only now is the whole hierarchy there: curve paths and event receivers can be checked.
     for (Component* c : p.components) {
-        if (!c) continue;
-        for (const ContentProblem& problem : c->CheckContent())
-            Report(p.path, c->type().name + "." + problem.field, problem.message);
         auto* animator = dynamic_cast<Animator*>(c);
         if (!animator) continue;
         const std::string own = animator->DebugName() + ": ";
@@ -264,6 +261,14 @@ void SceneLoader::CheckComponents(const Pending& p) {
             if (problem.rfind(own, 0) == 0) problem.erase(0, own.size());
             Report(p.path, "Animator", problem);
         }
+    }
+}
+
+void SceneLoader::CheckComponents(const Pending& p) {
+    for (Component* c : p.components) {
+        if (!c || !c->type().check) continue;
+        for (const auto& [field, problem] : c->type().check(*c))
+            Report(p.path, c->type().name + (field.empty() ? "" : "." + field), problem);
     }
 }
 

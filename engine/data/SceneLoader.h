@@ -53,6 +53,7 @@ private:
                    const std::string& path, int depth);
     void AddComponents(const Json& list, Pending& pending);
     void Fill(Pending& pending);
+    void CheckAnimators(const Pending& pending);
     void CheckComponents(const Pending& pending);
     void Report(const std::string& object, const std::string& field, std::string_view message);
 

@@ -358,7 +358,7 @@ void Level::StartMiniGame() {
     CompleteLevel(true);
 }
 
-std::vector<engine::ContentProblem> Level::CheckContent() const {
+std::vector<std::pair<std::string, std::string>> Level::ContentProblems() const {
     if (_isThereMiniGame && !_miniGameManager)
         return {{"_miniGameManager", "not set, but _isThereMiniGame is on"}};
     return {};
@@ -475,6 +475,7 @@ void Level::Describe(engine::TypeBuilder<Level>& t) {
 
     t.Operation("CompleteLevel", &Level::CompleteLevel);
     t.Operation("StartMiniGame", &Level::StartMiniGame);
+    t.Check(&Level::ContentProblems);
     t.Operation("NextLevelArrow", &Level::NextLevelArrow);
     t.Operation("LoadNextLevel", &Level::LoadNextLevel);
     t.Operation("GoMenu", &Level::GoMenu);

@@ -14,8 +14,8 @@ namespace {
 constexpr const char* kTongue = "Tongue";
 }  // namespace
 
-std::vector<engine::ContentProblem> MiniGameForBothroom::CheckContent() const {
-    std::vector<engine::ContentProblem> problems;
+std::vector<std::pair<std::string, std::string>> MiniGameForBothroom::ContentProblems() const {
+    std::vector<std::pair<std::string, std::string>> problems;
     if (_dragonflies.empty())
         problems.push_back({"_dragonflies", "the pool is empty: there is nothing to catch"});
     for (std::size_t i = 0; i < _dragonflies.size(); ++i)
@@ -36,10 +36,10 @@ std::vector<engine::ContentProblem> MiniGameForBothroom::CheckContent() const {
 void MiniGameForBothroom::StartMiniGame() {
     MiniGame::StartMiniGame();
     if (started_) return;
-    if (auto problems = CheckContent(); !problems.empty()) {
+    if (auto problems = ContentProblems(); !problems.empty()) {
         // A child must never be left in front of a game that cannot be won.
-        for (const auto& p : problems)
-            engine::Log::Error(DebugName() + ": " + p.field + ": " + p.message);
+        for (const auto& [field, problem] : problems)
+            engine::Log::Error(DebugName() + ": " + field + ": " + problem);
         engine::Log::Error(DebugName() + ": the game cannot be played; the level completes");
         Complete();
         return;
@@ -156,6 +156,7 @@ void MiniGameForBothroom::Describe(engine::TypeBuilder<MiniGameForBothroom>& t) 
     t.Field("_spawnPoints", &MiniGameForBothroom::_spawnPoints);
     t.Field("_countText", &MiniGameForBothroom::_countText);
     t.Operation("Complete", &MiniGameForBothroom::Complete);
+    t.Check(&MiniGameForBothroom::ContentProblems);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -50,7 +52,8 @@ public:
     bool isComplete() const { return _isComplete; }
 
     void Update() override;
-    std::vector<engine::ContentProblem> CheckContent() const override;
+    // What in the content would keep the game from being played, as (field, problem) pairs.
+    std::vector<std::pair<std::string, std::string>> ContentProblems() const;
 
     static void Describe(engine::TypeBuilder<MiniGameForBothroom>& t);
 

@@ -13,8 +13,8 @@ namespace {
 std::string At(const char* field, std::size_t i) { return field + ("[" + std::to_string(i) + "]"); }
 }  // namespace
 
-std::vector<engine::ContentProblem> PondMiniGame::CheckContent() const {
-    std::vector<engine::ContentProblem> problems;
+std::vector<std::pair<std::string, std::string>> PondMiniGame::ContentProblems() const {
+    std::vector<std::pair<std::string, std::string>> problems;
     if (_croakSequences.empty()) problems.push_back({"_croakSequences", "no melody to sing"});
     if (_notes.empty()) problems.push_back({"_notes", "no notes"});
     if (!_level) problems.push_back({"_level", "not set"});
@@ -64,10 +64,10 @@ void PondMiniGame::StartMiniGame() { MiniGame::StartMiniGame(); }
 void PondMiniGame::Start() {
     _audioSource = GetComponent<engine::AudioSource>();
     if (!_audioSource) _audioSource = AddComponent<engine::AudioSource>();
-    if (auto problems = CheckContent(); !problems.empty()) {
+    if (auto problems = ContentProblems(); !problems.empty()) {
         // A child must never be left in front of a game that cannot be won.
-        for (const auto& p : problems)
-            engine::Log::Error(DebugName() + ": " + p.field + ": " + p.message);
+        for (const auto& [field, problem] : problems)
+            engine::Log::Error(DebugName() + ": " + field + ": " + problem);
         engine::Log::Error(DebugName() + ": the game cannot be played; the level completes");
         Complete();
         return;
@@ -185,6 +185,7 @@ void PondMiniGame::Describe(engine::TypeBuilder<PondMiniGame>& t) {
     t.Operation("ResetSequence", &PondMiniGame::ResetSequence);
     t.Operation("PlaySound", static_cast<void (PondMiniGame::*)()>(&PondMiniGame::PlaySound));
     t.Operation("Complete", &PondMiniGame::Complete);
+    t.Check(&PondMiniGame::ContentProblems);
 }
 
 }  // namespace game

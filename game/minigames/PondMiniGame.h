@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -59,7 +61,8 @@ public:
 
     void Start() override;
     void Update() override;
-    std::vector<engine::ContentProblem> CheckContent() const override;
+    // What in the content would keep the game from being played, as (field, problem) pairs.
+    std::vector<std::pair<std::string, std::string>> ContentProblems() const;
 
     static void Describe(engine::TypeBuilder<PondMiniGame>& t);
 
