@@ -1,8 +1,9 @@
 #include "cli/GameHost.h"
 
+#include <chrono>
 #include <filesystem>
 
-#include "cli/GameTypes.h"
+#include "game/GameTypes.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "game/app/startup/AppStartup.h"
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
+#include "game/ads/sdk/Delivery.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 #include "game/menu/RateWindow.h"
 
@@ -53,17 +55,26 @@ GameHost::~GameHost() {
     game::AdvertisingManager::ResetForNewRun();
     game::AdsSdkProvider::Reset();
     ads_.reset();
-    game::RateWindow::SetClock(nullptr);
+    game::RateWindow::SetClock(nullptr);  // it reads the world's clock
     world_.reset();  // objects go before the store they may write to
     engine::PlayerPrefs::Use(nullptr);
+    // The rest of the run's state goes with run_, the last member to go.
 }
 
 void GameHost::UseManualClock() {
     world_->SetRealClock([this] { return manualTime_; });
 }
 
+void GameHost::AdvanceManualClock(double seconds) {
+    manualTime_ += seconds;
+    // The SDK's answers that have come due arrive now, on this thread, before the frame.
+    if (adsClock_) {
+        adsClock_->AdvanceTo(std::chrono::duration_cast<game::ads::sdk::Delivery::Duration>(
+            std::chrono::duration<double>(manualTime_)));
+    }
+}
+
 bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error) {
-    engine::Application::Reset();
     if (!options_.platform.empty()) {
         engine::RuntimePlatform platform;
         if (!engine::Application::ParsePlatform(options_.platform, platform)) {
@@ -73,10 +84,14 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         engine::Application::SetPlatform(platform);
     }
     engine::Random::InitState(options_.seed.value_or(0));
-    game::AdvertisingManager::ResetForNewRun();
-    game::AdsSdkProvider::Reset();
-    ads_ = std::make_shared<game::ads::sdk::SimulatedAdsSdk>();
+    // Headless: the ads answer on the run's own clock, so a run does the same on a fast and a
+    // slow machine. The window keeps the SDK's worker thread and real time.
+    adsClock_.reset();
+    if (options_.headless) adsClock_ = std::make_shared<game::ads::sdk::QueuedDelivery>();
+    ads_ = std::make_shared<game::ads::sdk::SimulatedAdsSdk>(
+        game::ads::sdk::SimulatedAdsSdk::Options{}, adsClock_);
     game::AdsSdkProvider::Use(ads_);
+    if (adsClock_) game::AdsSdkProvider::UseRetries(adsClock_);
 
     // A headless run without --prefs keeps its preferences in memory, so that it repeats.
     if (!options_.prefsPath.empty())
@@ -86,7 +101,6 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     else
         prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::DefaultPath());
     engine::PlayerPrefs::Use(prefs_.get());
-    game::GamePreferences::ResetForNewRun();
 
     if (!options_.language.empty()) {
         game::GameLanguage language;
@@ -97,7 +111,7 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         game::GamePreferences::CurrentLanguage(language);
     }
 
-    RegisterAllTypes();
+    game::RegisterAllTypes();
     world_ = std::make_unique<engine::World>();
     engine::InstallUi(*world_);
     engine::InstallPhysics(*world_);

@@ -5,6 +5,7 @@
 
 #include "cli/Options.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -13,14 +14,16 @@ class ContentPack;
 }  // namespace engine
 
 namespace game::ads::sdk {
+class QueuedDelivery;
 class SimulatedAdsSdk;
 }  // namespace game::ads::sdk
 
 namespace cli {
 
 // One run of the game: the world with every engine system, the content pack, the preference
-// store and the application settings the command line asked for. Both front ends use it;
-// the end-to-end tests too.
+// store and the application settings the command line asked for, and the run context that
+// holds every other per-run value (a host starts from a fresh one). Both front ends use it;
+// the end-to-end tests too. One host at a time: its context is the current one while it lives.
 class GameHost {
 public:
     explicit GameHost(Options options);
@@ -33,21 +36,25 @@ public:
     bool Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error);
 
     engine::World& world() { return *world_; }
+    engine::RunContext& run() { return run_; }
     const Options& options() const { return options_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     const std::string& contentDir() const { return contentDir_; }
     // The simulated ads SDK behind the ad layer; its test card is drawn by the front end.
     game::ads::sdk::SimulatedAdsSdk& ads() { return *ads_; }
 
-    // Headless hosts drive the real-time clock themselves, so runs repeat exactly.
+    // Headless hosts drive the real-time clock themselves, so runs repeat exactly; the ads
+    // SDK and the ad retries of a headless run answer on that clock too.
     void UseManualClock();
-    void AdvanceManualClock(double seconds) { manualTime_ += seconds; }
+    void AdvanceManualClock(double seconds);
 
 private:
+    engine::RunContext run_;  // first in, last out: everything below may use per-run state
     Options options_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::shared_ptr<engine::ContentPack> pack_;
     std::shared_ptr<game::ads::sdk::SimulatedAdsSdk> ads_;
+    std::shared_ptr<game::ads::sdk::QueuedDelivery> adsClock_;  // headless runs only
     std::unique_ptr<engine::World> world_;
     std::string contentDir_;
     double manualTime_ = 0;

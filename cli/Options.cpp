@@ -25,6 +25,7 @@ bool ParseSeed(const std::string& text, std::uint64_t& out) {
 std::string UsageText() {
     return "Usage: seekfind [options]\n"
            "       seekfind validate [CONTENT_DIR]\n"
+           "       seekfind types     (the component types content can use, as JSON)\n"
            "\n"
            "Plays Seek & Find: in a window when a display can be opened, otherwise headless.\n"
            "\n"
@@ -64,6 +65,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "validate" && i == 0) {
             o.command = Options::Command::Validate;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateDir = args[++i];
+        } else if (a == "types" && i == 0) {
+            o.command = Options::Command::Types;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--autoplay") {

@@ -9,7 +9,7 @@ namespace cli {
 
 // The command line of `seekfind`.
 struct Options {
-    enum class Command { Play, Validate, Help, Version };
+    enum class Command { Play, Validate, Types, Help, Version };
     Command command = Command::Play;
 
     bool headless = false;

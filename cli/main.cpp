@@ -7,13 +7,14 @@
 
 #include "cli/AutoPlayer.h"
 #include "cli/GameHost.h"
-#include "cli/GameTypes.h"
 #include "cli/HeadlessRunner.h"
 #include "cli/InputScript.h"
 #include "cli/Options.h"
 #include "cli/Screenshot.h"
 #include "cli/WindowRunner.h"
+#include "engine/data/TypeCatalog.h"
 #include "engine/data/ValidateContent.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -81,9 +82,13 @@ int main(int argc, char** argv) {
         case cli::Options::Command::Validate: {
             std::string dir = options->validateDir.empty() ? cli::FindContentDir(*options)
                                                            : options->validateDir;
-            cli::RegisterAllTypes();
+            game::RegisterAllTypes();
             return engine::ValidateContent(dir, std::cout);
         }
+        case cli::Options::Command::Types:
+            game::RegisterAllTypes();
+            engine::WriteTypeCatalog(std::cout);
+            return 0;
         case cli::Options::Command::Play:
             break;
     }

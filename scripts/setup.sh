@@ -10,6 +10,7 @@ SF_PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-wqy-microhei
+  python3
 )
 
 sf_missing_packages() {

@@ -8,6 +8,10 @@ Standard library only; the audio needs espeak-ng and sox (with its Ogg Vorbis fo
     tools/make_content.py              make everything into content/
     tools/make_content.py --only sprites --only manifest
     tools/make_content.py --check      compare with what is there, write nothing
+    tools/make_content.py --check --only manifest
+                                       the cheap check (no rendering, no espeak-ng or sox):
+                                       the manifest, and that every picture and clip the
+                                       script makes is there and nothing else is
 """
 
 import argparse
@@ -34,6 +38,15 @@ def sprite_jobs():
     jobs += [("ui", key) for key in ui_art.SPRITES]
     jobs += [("bg", key) for key in backgrounds.BACKGROUNDS]
     return jobs
+
+
+def sprite_paths(job):
+    """The files one sprite job makes, without rendering them."""
+    kind, key = job
+    if kind == "item":
+        return [f"sprites/items/{key}.png", f"sprites/items/{key}_grey.png",
+                f"sprites/items/{key}_large.png"]
+    return [f"sprites/{key}.png"]
 
 
 def render_sprite(job):
@@ -342,11 +355,15 @@ def make(args, parts, content, started):
                 f.write(outputs[rel])
             os.replace(tmp, path)
 
-    stale = []
-    if parts >= {"sprites", "audio"}:
-        made = set(outputs)
-        stale = sorted((existing_files(content, "sprites", ".png") |
-                        existing_files(content, "audio", ".ogg")) - made)
+    # The parts not remade here are checked by name: each file they would make is on disk.
+    expected = set(outputs)
+    expected.update(p for job in sprite_jobs() for p in sprite_paths(job))
+    expected.update(job[1] for job in audio_jobs())
+    on_disk = existing_files(content, "sprites", ".png") | existing_files(content, "audio", ".ogg")
+    absent = sorted(p for p in expected - on_disk if p not in outputs)
+    for rel in absent:
+        print(f"  missing: {rel}")
+    stale = sorted(on_disk - expected)
     for rel in stale:
         if args.prune and not args.check:
             os.remove(os.path.join(content, rel))
@@ -356,7 +373,7 @@ def make(args, parts, content, started):
 
     verb = "would change" if args.check else "written"
     print(f"{len(changed)} files {verb}, {same} unchanged, in {time.time() - started:.1f} s")
-    if args.check and changed:
+    if args.check and (changed or absent or stale):
         for rel in changed[:50]:
             print(f"  differs: {rel}")
         return 1

@@ -7,20 +7,29 @@ Standard library only.
 
     tools/make_scenes.py              write into content/
     tools/make_scenes.py --check      compare with what is there, write nothing
+    tools/make_scenes.py --types-from build/debug/cli/seekfind
+                                      also refresh tools/scenes/types.json from the game
+                                      (with --check: fail if the copy is out of date)
+
+Every type, field and operation written is checked against tools/scenes/types.json, the
+output of `seekfind types`.
 """
 
 import argparse
 import json
 import os
+import subprocess
 import sys
 
 from scenes.common import dump, fail
+from scenes.contract import Contract
 from scenes.level import level_scene
 from scenes.menu import menu_scene
 from scenes import minigames
 from scenes.shared import shared_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+TYPES = os.path.join(HERE, "scenes", "types.json")
 
 # --- files ---------------------------------------------------------------------------------------
 
@@ -54,13 +63,53 @@ def check_assets(content, files):
         fail("missing assets: " + ", ".join(sorted(missing)))
 
 
+def live_types(binary):
+    try:
+        run = subprocess.run([binary, "types"], capture_output=True, text=True, check=False)
+    except OSError as e:
+        fail(f"cannot run {binary}: {e}")
+    if run.returncode != 0:
+        fail(f"{binary} types failed: {run.stderr.strip()}")
+    return run.stdout
+
+
+def check_contract(types_path, files):
+    try:
+        contract = Contract.load(types_path)
+    except (OSError, ValueError, KeyError) as e:
+        fail(f"cannot read {types_path}: {e}")
+    for rel, text in files.items():
+        contract.check_file(rel, json.loads(text))
+    if contract.problems:
+        fail("written against types the game does not have (see seekfind types):\n  "
+             + "\n  ".join(contract.problems))
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--content", default=os.path.join(os.path.dirname(HERE), "content"),
                         help="content folder to read items.json from and write into")
     parser.add_argument("--check", action="store_true",
                         help="write nothing; exit 1 if any file would change")
+    parser.add_argument("--types", default=TYPES,
+                        help="the game's types (seekfind types) to check the scenes against")
+    parser.add_argument("--types-from", metavar="SEEKFIND",
+                        help="the game binary whose `types` output the --types file must be")
     args = parser.parse_args(argv)
+    if args.types_from:
+        live = live_types(args.types_from)
+        try:
+            with open(args.types, encoding="utf-8") as f:
+                stored = f.read()
+        except OSError:
+            stored = None
+        if stored != live:
+            if args.check:
+                fail(f"{os.path.relpath(args.types)} is not what `seekfind types` says now; "
+                     f"run tools/make_scenes.py --types-from {args.types_from}")
+            with open(args.types, "w", encoding="utf-8", newline="\n") as f:
+                f.write(live)
+            print(f"make_scenes: refreshed {os.path.relpath(args.types)}")
     content = os.path.abspath(args.content)
     manifest_path = os.path.join(content, "items.json")
     try:
@@ -76,6 +125,7 @@ def main(argv=None):
     except (TypeError, ValueError, IndexError) as e:
         fail(f"{manifest_path}: a field has the wrong form: {e}")
     check_assets(content, files)
+    check_contract(args.types, files)
     changed = []
     for rel, text in files.items():
         path = os.path.join(content, rel)

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/RunContext.h"
+
 namespace engine {
 
 namespace {
@@ -26,8 +28,8 @@ State Seeded(std::uint64_t seed) {
 }
 
 State& TheState() {
-    static State state = Seeded(0);
-    return state;
+    static PerRun<State> state{Seeded(0)};
+    return state.value();
 }
 
 std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }

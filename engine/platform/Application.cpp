@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/RunContext.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,8 +19,8 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
-    return state;
+    static PerRun<State> state;
+    return state.value();
 }
 
 const SystemLocale& Locale() {

@@ -10,6 +10,7 @@ namespace engine {
 
 // The game's view of the preference store: the store the host opened (a file in the user's
 // data folder, or a private one in tests). Until a host installs one, a store in memory.
+// Which store is in use is per-run state (see RunContext).
 class PlayerPrefs {
 public:
     // The store to use from now on; the caller keeps it alive. Null goes back to the

@@ -1,5 +1,6 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
@@ -7,7 +8,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
+#include <chrono>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +37,13 @@ namespace {
 constexpr std::int32_t kApplicationId = 0x53465053;
 constexpr int kSchemaVersion = 1;
 // Only another process holding the file makes SQLite wait; better a short stall than a
-// lost write.
+// lost write. After a wait in vain, saving is retried no sooner than the backoff allows,
+// so a held lock does not stall every write of the run.
 constexpr int kBusyTimeoutMs = 1000;
+constexpr std::chrono::milliseconds kFirstBackoff{2000};
+constexpr std::chrono::milliseconds kLongestBackoff{60000};
+// Bad rows named one by one before the rest are only counted.
+constexpr int kNamedBadRows = 10;
 
 // The checks repeat what the loader verifies, so that a bad row can only come from outside.
 constexpr const char* kCreateSchema = R"sql(
@@ -142,7 +151,13 @@ std::optional<Value> ReadValue(sqlite3_stmt* statement, int first) {
     return std::nullopt;
 }
 
-std::optional<Failure> LoadValues(sqlite3* db, ValueMap& values) {
+// A stored name as the log shows it: quoted, escaped, cut short.
+std::string ShownName(std::string_view name) { return "\"" + Excerpt(name) + "\""; }
+
+// Loads every row the game could have written; each other row is skipped and described in
+// `skipped`.
+std::optional<Failure> LoadValues(sqlite3* db, ValueMap& values,
+                                  std::vector<std::string>& skipped) {
     Statement select;
     if (auto failure = Prepare(db, "SELECT name, kind, value FROM prefs", select)) {
         // A missing table or column is someone else's layout, not a passing trouble.
@@ -156,8 +171,10 @@ std::optional<Failure> LoadValues(sqlite3* db, ValueMap& values) {
         const bool textName = sqlite3_column_type(select.get(), 0) == SQLITE_TEXT;
         std::string name = ColumnText(select.get(), 0);
         auto value = ReadValue(select.get(), 1);
-        if (!textName || !value)
-            return Failure{Problem::Unreadable, "the entry \"" + name + "\" is not valid"};
+        if (!textName || !value) {
+            skipped.push_back(ShownName(name));
+            continue;
+        }
         values.emplace(std::move(name), std::move(*value));
     }
     if (rc != SQLITE_DONE) return FromSqlite(db, rc);
@@ -165,7 +182,8 @@ std::optional<Failure> LoadValues(sqlite3* db, ValueMap& values) {
 }
 
 // Decides whether the open database is a store of ours (filling `values`) or a fresh file.
-std::optional<Failure> Inspect(sqlite3* db, bool& fresh, ValueMap& values) {
+std::optional<Failure> Inspect(sqlite3* db, bool& fresh, ValueMap& values,
+                               std::vector<std::string>& skipped) {
     std::int64_t objects = 0;
     std::int64_t applicationId = 0;
     std::int64_t version = 0;
@@ -191,14 +209,24 @@ std::optional<Failure> Inspect(sqlite3* db, bool& fresh, ValueMap& values) {
         return Failure{Problem::Unreadable, "its format " + std::to_string(version) +
                                                 " is unknown"};
 
+    // Rows that break the table's checks are the loader's to skip one by one; the file
+    // check looks for damage only.
+    if (auto failure = Exec(db, "PRAGMA ignore_check_constraints = ON")) return failure;
     Statement check;
     if (auto failure = Prepare(db, "PRAGMA quick_check(1)", check)) return failure;
     const int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return FromSqlite(db, rc);
-    const std::string verdict = ColumnText(check.get(), 0);
-    if (verdict != "ok") return Failure{Problem::Unreadable, "it is damaged: " + verdict};
+    std::string verdict = ColumnText(check.get(), 0);
+    check.reset();
+    if (auto failure = Exec(db, "PRAGMA ignore_check_constraints = OFF")) return failure;
+    if (verdict != "ok") {
+        // SQLite's verdicts span lines; a log entry is one.
+        for (char& c : verdict)
+            if (c == '\n') c = ' ';
+        return Failure{Problem::Unreadable, "it is damaged: " + Excerpt(verdict, 200)};
+    }
 
-    return LoadValues(db, values);
+    return LoadValues(db, values, skipped);
 }
 
 std::optional<Failure> CreateSchema(sqlite3* db) {
@@ -227,7 +255,8 @@ std::optional<Failure> PrepareStatements(Connection& connection) {
 }
 
 // Opens the store file at `path`, creating it (and its folder) when missing.
-std::optional<Failure> OpenFile(const fs::path& path, Connection& connection) {
+std::optional<Failure> OpenFile(const fs::path& path, Connection& connection,
+                                std::vector<std::string>& skipped) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::exists(status) && !fs::is_regular_file(status))
@@ -246,6 +275,9 @@ std::optional<Failure> OpenFile(const fs::path& path, Connection& connection) {
     connection.db.reset(raw);
     sqlite3* db = connection.db.get();
     if (rc != SQLITE_OK) return FromSqlite(db, rc);
+    // SQLite quietly opens a file it may not write read-only; every write would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return Failure{Problem::Unusable, "the file is read-only"};
 
     // Until the file is known to be ours, closing it must not checkpoint into it: a file that
     // gets set aside keeps its bytes as they were.
@@ -254,7 +286,7 @@ std::optional<Failure> OpenFile(const fs::path& path, Connection& connection) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     bool fresh = false;
-    if (auto failure = Inspect(db, fresh, connection.values)) return failure;
+    if (auto failure = Inspect(db, fresh, connection.values, skipped)) return failure;
 
     // WAL: a commit is one append to the log. FULL: that append is synced before the commit
     // returns, so an acknowledged write survives a crash.
@@ -265,6 +297,87 @@ std::optional<Failure> OpenFile(const fs::path& path, Connection& connection) {
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return PrepareStatements(connection);
+}
+
+// "file:" URI of a path, every byte outside a safe set percent-encoded.
+std::string FileUri(const fs::path& path, const char* query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    const fs::path absolute = fs::absolute(path);
+    for (const unsigned char c : absolute.native()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Reads the values of a store that cannot be opened for writing. A read-only folder keeps
+// SQLite from making its index of the log, so the last try reads the file as it is.
+bool ReadOnlyValues(const fs::path& path, ValueMap& values, std::vector<std::string>& skipped) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        Database db(raw);
+        if (rc != SQLITE_OK) continue;
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        ValueMap read;
+        std::vector<std::string> bad;
+        bool fresh = false;
+        if (Inspect(db.get(), fresh, read, bad)) continue;
+        values = std::move(read);
+        skipped = std::move(bad);
+        return true;
+    }
+    return false;
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+           std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// Whether `header` (the first 32 bytes of a -wal file) is a write-ahead log header that
+// SQLite would accept: magic, format, page size and the header's own checksum.
+bool IsLogHeader(const std::array<unsigned char, 32>& header) {
+    const std::uint32_t magic = BigEndian32(header.data());
+    if (magic != 0x377f0682 && magic != 0x377f0683) return false;
+    if (BigEndian32(header.data() + 4) != 3007000) return false;
+    const std::uint32_t pageSize = BigEndian32(header.data() + 8);
+    if (pageSize < 512 || pageSize > 65536 || !std::has_single_bit(pageSize)) return false;
+    // The checksum's words are big-endian when the magic's low bit is set.
+    const bool bigEndian = (magic & 1) != 0;
+    const auto word = [&](int offset) {
+        const std::uint32_t value = BigEndian32(header.data() + offset);
+        return bigEndian ? value
+                         : (value >> 24) | ((value >> 8) & 0xff00) | ((value << 8) & 0xff0000) |
+                               (value << 24);
+    };
+    std::uint32_t s0 = 0;
+    std::uint32_t s1 = 0;
+    for (int offset = 0; offset < 24; offset += 8) {
+        s0 += word(offset) + s1;
+        s1 += word(offset + 4) + s0;
+    }
+    return s0 == BigEndian32(header.data() + 24) && s1 == BigEndian32(header.data() + 28);
+}
+
+// A -wal file holding at least a header's worth of bytes that is no log: SQLite would discard
+// it without a word.
+bool IsGarbageLog(const fs::path& wal) {
+    std::error_code error;
+    if (!fs::is_regular_file(wal, error)) return false;
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    std::array<unsigned char, 32> header{};
+    const ssize_t got = ::read(fd, header.data(), header.size());
+    ::close(fd);
+    return got == static_cast<ssize_t>(header.size()) && !IsLogHeader(header);
 }
 
 std::string JournalMode(sqlite3* db) {
@@ -310,9 +423,11 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     return fs::path(path.native() + suffix);
 }
 
-// Moves the unreadable store and its side files to `<path>.corrupt-<time>[-<n>]`. On failure
-// puts back what it moved and returns nullopt with `error` set.
-std::optional<fs::path> SetAside(const fs::path& path, std::string& error) {
+// Moves the unreadable store and its side files to `<path>.corrupt-<time>[-<n>]`, adding the
+// side files moved to `movedSides`. On failure puts back what it moved and returns nullopt
+// with `error` set.
+std::optional<fs::path> SetAside(const fs::path& path, std::string& error,
+                                 std::vector<std::string>& movedSides) {
     const std::string base = path.native() + ".corrupt-" + Timestamp();
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const fs::path target(attempt == 1 ? base : base + "-" + std::to_string(attempt));
@@ -341,9 +456,24 @@ std::optional<fs::path> SetAside(const fs::path& path, std::string& error) {
             moved.emplace_back(side);
         }
         SyncFolder(path.parent_path());
+        movedSides = std::move(moved);
         return target;
     }
     error = "no free name next to it";
+    return std::nullopt;
+}
+
+// Moves a garbage log to `<wal>.discarded-<time>[-<n>]`.
+std::optional<fs::path> SetAsideLog(const fs::path& wal) {
+    const std::string base = wal.native() + ".discarded-" + Timestamp();
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const fs::path target(attempt == 1 ? base : base + "-" + std::to_string(attempt));
+        if (MoveNoReplace(wal, target)) {
+            SyncFolder(wal.parent_path());
+            return target;
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
     return std::nullopt;
 }
 
@@ -363,22 +493,37 @@ fs::path HomeFolder() {
     return {};
 }
 
-constexpr const char* kMemoryOnly =
-    "preferences are kept in memory only and will not be saved this run";
+constexpr const char* kMemoryOnly = "progress is kept in memory only this run";
+
+// Names the rows that were skipped, one line each, the first few by name.
+void ReportSkipped(const std::string& where, const std::vector<std::string>& skipped) {
+    const int count = static_cast<int>(skipped.size());
+    for (int i = 0; i < count && i < kNamedBadRows; ++i)
+        Log::Warning(where + ": the entry " + skipped[static_cast<std::size_t>(i)] +
+                     " is not one the game writes and was skipped.");
+    if (count > kNamedBadRows)
+        Log::Warning(where + ": " + std::to_string(count - kNamedBadRows) +
+                     " more entries the game does not write were skipped.");
+}
 
 }  // namespace
 
 class PreferenceStore::Impl {
 public:
     Impl() = default;
+    // A store that cannot be written: what it read, kept in memory.
+    Impl(ValueMap values, fs::path path) : path_(std::move(path)) {
+        connection_.values = std::move(values);
+    }
     Impl(Connection connection, fs::path path)
         : connection_(std::move(connection)), path_(std::move(path)) {}
+    ~Impl();
 
     static std::unique_ptr<Impl> Open(const fs::path& path);
 
-    // Returns the text to log when the write failed and this kind of failure is new.
-    std::optional<std::string> Set(std::string_view key, Value value);
-    std::optional<std::string> DeleteAll();
+    void Set(std::string_view key, Value value);
+    void DeleteAll();
+    bool Flush();
 
     template <typename T>
     std::optional<T> Get(std::string_view key) const {
@@ -395,132 +540,214 @@ public:
     }
 
     bool IsPersistent() const { return connection_.db != nullptr; }
-    const fs::path& Path() const { return path_; }
+    const fs::path& Path() const {
+        static const fs::path none;
+        return connection_.db ? path_ : none;
+    }
 
 private:
-    void Reload(std::string_view key);
-    std::optional<std::string> Failed(int rc, const std::string& what);
+    using Clock = std::chrono::steady_clock;
+
+    // Writes what is not yet on disk in one transaction. Unless `now`, waits out the backoff
+    // after a busy failure. Returns true when nothing is left unsaved.
+    bool Save(bool now, std::string_view latestKey);
+    int Upsert(const std::string& key, const Value& value);
+    void ReportFailure(int rc, const std::string& what);
 
     mutable std::mutex mutex_;
     Connection connection_;  // without a database the values live in memory only
     fs::path path_;
+    // Keys whose value in memory is not yet on disk, and whether a DeleteAll is not either.
+    std::set<std::string, std::less<>> unsaved_;
+    bool unsavedDeleteAll_ = false;
+    Clock::time_point retryAfter_{};
+    std::chrono::milliseconds backoff_{0};
+    std::string lastError_;
     std::set<int> reportedFailures_;
 };
 
 std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::Open(const fs::path& path) {
     if (path.empty()) {
-        Log::Error(std::string("Preference store: no home folder is known, so ") +
+        Log::Error(std::string("Preference store: no home folder is known, so progress cannot "
+                               "be saved; ") +
                    kMemoryOnly + ".");
         return std::make_unique<Impl>();
     }
     const std::string where = "Preference store " + path.native();
 
-    Connection connection;
-    std::optional<Failure> failure = OpenFile(path, connection);
-    if (failure && failure->problem == Problem::Unusable) {
-        Log::Error(where + " cannot be used (" + failure->reason + "); " + kMemoryOnly + ".");
-        return std::make_unique<Impl>();
+    // A log that is no log would be dropped by SQLite without a word; keep it and say so.
+    const fs::path wal = WithSuffix(path, "-wal");
+    if (IsGarbageLog(wal)) {
+        if (const std::optional<fs::path> aside = SetAsideLog(wal))
+            Log::Error(where + ": its log " + wal.native() + " is not a write-ahead log; it was "
+                       "set aside as " + aside->native() + " and the store is read without it.");
     }
-    std::string note;
+
+    Connection connection;
+    std::vector<std::string> skipped;
+    std::optional<Failure> failure = OpenFile(path, connection, skipped);
+    if (failure && failure->problem == Problem::Unusable) {
+        connection = {};
+        ValueMap values;
+        std::error_code error;
+        const bool read = fs::is_regular_file(path, error) &&
+                          ReadOnlyValues(path, values, skipped);
+        Log::Error(where + " cannot be saved (" + failure->reason + "); " +
+                   (read ? "its " + std::to_string(values.size()) + " saved values are read and "
+                         : std::string()) +
+                   kMemoryOnly + ".");
+        ReportSkipped(where, skipped);
+        return std::make_unique<Impl>(std::move(values), path);
+    }
     if (failure) {
         connection = {};  // closes the file untouched
+        skipped.clear();
         std::string error;
-        const std::optional<fs::path> aside = SetAside(path, error);
+        std::vector<std::string> sides;
+        const std::optional<fs::path> aside = SetAside(path, error, sides);
         if (!aside) {
             Log::Error(where + " cannot be read (" + failure->reason +
-                       ") and cannot be set aside (" + error + "); it was left as it is and " +
-                       kMemoryOnly + ".");
+                       ") and cannot be set aside (" + error + "); it was left as it is, so " +
+                       "progress cannot be saved; " + kMemoryOnly + ".");
             return std::make_unique<Impl>();
         }
-        note = where + " cannot be read (" + failure->reason + "); it was set aside as " +
-               aside->native();
-        if (auto again = OpenFile(path, connection)) {
+        const std::string note = where + " cannot be read (" + failure->reason +
+                                 "); it was set aside as " + aside->native();
+        std::optional<Failure> again = OpenFile(path, connection, skipped);
+        if (again) {
             Log::Error(note + ", but a fresh store cannot be created there (" + again->reason +
-                       "); " + kMemoryOnly + ".");
-            return std::make_unique<Impl>();
+                       "), so progress cannot be saved; " + kMemoryOnly + ".");
+        } else {
+            Log::Error(note + " and a fresh store was started.");
         }
-        Log::Error(note + " and a fresh store was started.");
+        for (const std::string& side : sides)
+            Log::Error(where + ": its side file " + path.native() + side +
+                       " was set aside with it as " + aside->native() + side + ".");
+        if (again) return std::make_unique<Impl>();
     }
+    ReportSkipped(where, skipped);
     if (const std::string mode = JournalMode(connection.db.get()); mode != "wal")
         Log::Warning(where + " cannot use write-ahead logging (journal mode is " + mode +
                      "); writes stay atomic and durable but are slower.");
     return std::make_unique<Impl>(std::move(connection), path);
 }
 
-std::optional<std::string> PreferenceStore::Impl::Set(std::string_view key, Value value) {
+PreferenceStore::Impl::~Impl() {
+    if (!connection_.db || Flush()) return;
+    std::string keys;
+    int count = 0;
+    for (const std::string& key : unsaved_) {
+        if (count < kNamedBadRows) keys += (keys.empty() ? "" : ", ") + ShownName(key);
+        ++count;
+    }
+    Log::Error("Preference store " + path_.native() + ": " + std::to_string(count) +
+               " values could not be saved before the end of the run (" + lastError_ +
+               ") and are lost: " + (unsavedDeleteAll_ ? "the deletion of every key" : "") +
+               (unsavedDeleteAll_ && count ? ", " : "") + keys + ".");
+}
+
+void PreferenceStore::Impl::Set(std::string_view key, Value value) {
     std::lock_guard lock(mutex_);
     ValueMap& values = connection_.values;
     const auto found = values.find(key);
     // Unchanged values cost no disk sync (a slider writes on every frame it moves).
-    if (found != values.end() && found->second == value) return std::nullopt;
-
-    if (connection_.db) {
-        sqlite3_stmt* upsert = connection_.upsert.get();
-        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (const auto* number = std::get_if<std::int32_t>(&value)) {
-            sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(upsert, 3, *number);
-        } else if (const auto* bits = std::get_if<FloatBits>(&value)) {
-            sqlite3_bind_text(upsert, 2, "float", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(upsert, 3, bits->bits);
-        } else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
-            sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC,
-                                SQLITE_UTF8);
-        }
-        const int rc = sqlite3_step(upsert);
-        const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(connection_.db.get());
-        sqlite3_reset(upsert);
-        sqlite3_clear_bindings(upsert);
-        if (rc != SQLITE_DONE) {
-            Reload(key);
-            return Failed(rc, "could not save \"" + std::string(key) + "\" (" + error + ")");
-        }
+    if (found != values.end() && found->second == value) {
+        if (!unsaved_.empty()) Save(false, key);
+        return;
     }
     if (found != values.end())
         found->second = std::move(value);
     else
         values.emplace(std::string(key), std::move(value));
-    return std::nullopt;
+    if (!connection_.db) return;
+    if (!unsaved_.contains(key)) unsaved_.emplace(key);
+    Save(false, key);
 }
 
-std::optional<std::string> PreferenceStore::Impl::DeleteAll() {
+void PreferenceStore::Impl::DeleteAll() {
     std::lock_guard lock(mutex_);
-    if (connection_.db) {
-        sqlite3_stmt* deleteAll = connection_.deleteAll.get();
-        const int rc = sqlite3_step(deleteAll);
-        const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(connection_.db.get());
-        sqlite3_reset(deleteAll);
-        // The statement is one transaction: on failure nothing was deleted.
-        if (rc != SQLITE_DONE) return Failed(rc, "could not delete its keys (" + error + ")");
-    }
     connection_.values.clear();
-    return std::nullopt;
+    if (!connection_.db) return;
+    unsaved_.clear();
+    unsavedDeleteAll_ = true;
+    Save(false, {});
 }
 
-// After a failed write, takes the key's value from the disk again: the failure may have come
-// after the commit reached the log, and what we hold must match what the next run reads.
-void PreferenceStore::Impl::Reload(std::string_view key) {
-    sqlite3_stmt* select = connection_.selectOne.get();
-    sqlite3_bind_text64(select, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    const int rc = sqlite3_step(select);
-    if (rc == SQLITE_ROW) {
-        if (std::optional<Value> value = ReadValue(select, 0))
-            connection_.values.insert_or_assign(std::string(key), std::move(*value));
-    } else if (rc == SQLITE_DONE) {
-        const auto found = connection_.values.find(key);
-        if (found != connection_.values.end()) connection_.values.erase(found);
+bool PreferenceStore::Impl::Flush() {
+    std::lock_guard lock(mutex_);
+    return Save(true, {});
+}
+
+int PreferenceStore::Impl::Upsert(const std::string& key, const Value& value) {
+    sqlite3_stmt* upsert = connection_.upsert.get();
+    sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 3, *number);
+    } else if (const auto* bits = std::get_if<FloatBits>(&value)) {
+        sqlite3_bind_text(upsert, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 3, bits->bits);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    // If even the read fails, the write was rolled back and the old value stands.
-    sqlite3_reset(select);
-    sqlite3_clear_bindings(select);
+    const int rc = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::optional<std::string> PreferenceStore::Impl::Failed(int rc, const std::string& what) {
-    if (!reportedFailures_.insert(rc).second) return std::nullopt;
-    return "Preference store " + path_.native() + ": " + what +
-           "; further failures of this kind are not logged.";
+bool PreferenceStore::Impl::Save(bool now, std::string_view latestKey) {
+    if (!connection_.db) return false;
+    if (unsaved_.empty() && !unsavedDeleteAll_) return true;
+    if (!now && Clock::now() < retryAfter_) return false;
+
+    sqlite3* db = connection_.db.get();
+    // One value is one statement, atomic by itself; several go in one transaction.
+    const bool batch = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0) > 1;
+    int rc = batch ? sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (rc == SQLITE_OK && unsavedDeleteAll_) {
+        sqlite3_stmt* deleteAll = connection_.deleteAll.get();
+        rc = sqlite3_step(deleteAll);
+        sqlite3_reset(deleteAll);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    for (auto key = unsaved_.begin(); rc == SQLITE_OK && key != unsaved_.end(); ++key)
+        rc = Upsert(*key, connection_.values.find(*key)->second);
+    if (rc == SQLITE_OK && batch) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+
+    if (rc == SQLITE_OK) {
+        const bool recovered = !reportedFailures_.empty();
+        unsaved_.clear();
+        unsavedDeleteAll_ = false;
+        backoff_ = std::chrono::milliseconds(0);
+        retryAfter_ = {};
+        reportedFailures_.clear();
+        if (recovered)
+            Log::Info("Preference store " + path_.native() +
+                      ": the values held back are saved now.");
+        return true;
+    }
+    lastError_ = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        backoff_ = std::min(kLongestBackoff, backoff_.count() ? backoff_ * 2 : kFirstBackoff);
+        retryAfter_ = Clock::now() + backoff_;
+    }
+    const std::string what = latestKey.empty() || !unsaved_.contains(latestKey)
+                                 ? std::to_string(unsaved_.size()) + " values"
+                                 : ShownName(latestKey);
+    ReportFailure(primary, "could not save " + what + " (" + lastError_ + ")");
+    return false;
+}
+
+void PreferenceStore::Impl::ReportFailure(int rc, const std::string& what) {
+    if (!reportedFailures_.insert(rc).second) return;
+    Log::Error("Preference store " + path_.native() + ": " + what +
+               "; the value is kept for this run and saving it is retried; further failures "
+               "of this kind are not logged.");
 }
 
 PreferenceStore::PreferenceStore(const fs::path& path) : impl_(Impl::Open(path)) {}
@@ -544,19 +771,15 @@ fs::path PreferenceStore::DefaultPath() {
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-    if (!impl_) return;
-    if (auto message = impl_->Set(key, value)) Log::Error(*message);
+    if (impl_) impl_->Set(key, value);
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    if (!impl_) return;
-    if (auto message = impl_->Set(key, FloatBits{std::bit_cast<std::uint32_t>(value)}))
-        Log::Error(*message);
+    if (impl_) impl_->Set(key, FloatBits{std::bit_cast<std::uint32_t>(value)});
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    if (!impl_) return;
-    if (auto message = impl_->Set(key, std::string(value))) Log::Error(*message);
+    if (impl_) impl_->Set(key, std::string(value));
 }
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -580,9 +803,10 @@ std::string PreferenceStore::GetString(std::string_view key,
 bool PreferenceStore::HasKey(std::string_view key) const { return impl_ && impl_->Has(key); }
 
 void PreferenceStore::DeleteAll() {
-    if (!impl_) return;
-    if (auto message = impl_->DeleteAll()) Log::Error(*message);
+    if (impl_) impl_->DeleteAll();
 }
+
+bool PreferenceStore::Flush() { return impl_ && impl_->Flush(); }
 
 bool PreferenceStore::IsPersistent() const { return impl_ && impl_->IsPersistent(); }
 

@@ -10,11 +10,16 @@ namespace engine {
 
 // The game's durable key-value store: string keys (case-sensitive), 32-bit int, 32-bit float
 // and string values. Backed by SQLite in WAL mode with full sync, so every Set is atomic and
-// on disk when it returns. Reads come from an in-memory copy that always matches the disk.
+// on disk when it returns. Reads come from an in-memory copy, which is what the run goes by:
+// a value that could not be written (disk full, another process holding the file) is still
+// held for the rest of the run, and saving it is retried with the next write, by Flush and
+// when the store closes.
 //
 // A file that cannot be read as a preference store is never overwritten: it is moved aside
-// under a new name, reported once in the log, and a fresh store takes its place. When no store
-// can be kept on disk at all the store works from memory for the rest of the run.
+// under a new name, reported once in the log, and a fresh store takes its place. A row the
+// game never writes is skipped and named; the rest of the store is used. When the store cannot
+// be written at all (read-only file or folder, no usable path) it serves what it can read and
+// keeps new values in memory for the run, and says so in one line.
 //
 // Meant for the main thread; a mutex makes occasional use from another thread safe.
 class PreferenceStore {
@@ -34,7 +39,8 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // A Set replaces the key's value and type. A failed write is logged and changes nothing.
+    // A Set replaces the key's value and type, in memory at once and on disk when it can; a
+    // failed write is logged (once per kind of failure) and retried later.
     void SetInt(std::string_view key, std::int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -45,10 +51,14 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
 
+    // Tries now to save what earlier writes could not; true when everything is on disk. The
+    // store also does it when it closes, and logs what is lost if that fails.
+    bool Flush();
+
     // Removes every key (tests start from a clean store with it).
     void DeleteAll();
 
-    // False for an in-memory store, including the fallback when the disk could not be used.
+    // False for an in-memory store, including the fallback when the disk cannot be written.
     bool IsPersistent() const;
     // Where the store lives; empty for an in-memory store.
     const std::filesystem::path& Path() const;

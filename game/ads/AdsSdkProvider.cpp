@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "game/ads/ThreadRetryScheduler.h"
+#include "engine/core/RunContext.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 
 namespace game {
@@ -13,12 +13,12 @@ namespace {
 struct Provided {
     std::mutex mutex;
     std::shared_ptr<ads::sdk::IMobileAdsSdk> sdk;
-    std::shared_ptr<RetryScheduler> retries;
+    std::shared_ptr<ads::sdk::Delivery> retries;
 };
 
 Provided& TheProvided() {
-    static Provided provided;
-    return provided;
+    static engine::PerRun<Provided> provided;
+    return provided.value();
 }
 
 }  // namespace
@@ -37,18 +37,18 @@ void AdsSdkProvider::Use(std::shared_ptr<ads::sdk::IMobileAdsSdk> sdk) {
     previous = std::exchange(p.sdk, std::move(sdk));
 }
 
-std::shared_ptr<RetryScheduler> AdsSdkProvider::Retries() {
+std::shared_ptr<ads::sdk::Delivery> AdsSdkProvider::Retries() {
     Provided& p = TheProvided();
     std::lock_guard lock(p.mutex);
-    if (!p.retries) p.retries = std::make_shared<ThreadRetryScheduler>();
+    if (!p.retries) p.retries = std::make_shared<ads::sdk::ThreadDelivery>("Ad retries");
     return p.retries;
 }
 
-void AdsSdkProvider::UseRetries(std::shared_ptr<RetryScheduler> scheduler) {
-    std::shared_ptr<RetryScheduler> previous;
+void AdsSdkProvider::UseRetries(std::shared_ptr<ads::sdk::Delivery> retries) {
+    std::shared_ptr<ads::sdk::Delivery> previous;
     Provided& p = TheProvided();
     std::lock_guard lock(p.mutex);
-    previous = std::exchange(p.retries, std::move(scheduler));
+    previous = std::exchange(p.retries, std::move(retries));
 }
 
 void AdsSdkProvider::Reset() {

@@ -14,7 +14,7 @@
 
 namespace game {
 
-std::shared_ptr<AdvertisingManager> AdvertisingManager::instance;
+engine::PerRun<std::shared_ptr<AdvertisingManager>> AdvertisingManager::instance;
 
 namespace {
 
@@ -45,7 +45,7 @@ AdvertisingManager::~AdvertisingManager() = default;
 
 void AdvertisingManager::Init(engine::Asset<AdvertisingSettings> settings,
                               engine::Ref<MainThreadDispatcher> mainThread) {
-    if (instance) return;
+    if (instance.value()) return;
     if (!settings) throw std::invalid_argument("AdvertisingManager.Init: no AdvertisingSettings");
     MainThreadDispatcher* dispatcher = mainThread.get();
     if (!dispatcher) {
@@ -157,20 +157,20 @@ void AdvertisingManager::SetPosition(PlacementType type, AdvertisingPosition adv
 }
 
 bool AdvertisingManager::IsAvailableStatic(PlacementType type) {
-    return instance && instance->IsAvailable(type);
+    return instance.value() && instance.value()->IsAvailable(type);
 }
 
 void AdvertisingManager::ShowStatic(PlacementType type, Callback callback) {
-    if (instance) instance->Show(type, std::move(callback));
+    if (auto& manager = instance.value()) manager->Show(type, std::move(callback));
 }
 
 void AdvertisingManager::HideStatic(PlacementType type) {
-    if (instance) instance->Hide(type);
+    if (auto& manager = instance.value()) manager->Hide(type);
 }
 
 void AdvertisingManager::SetPositionStatic(PlacementType type,
                                            AdvertisingPosition advertisingPosition) {
-    if (instance) instance->SetPosition(type, advertisingPosition);
+    if (auto& manager = instance.value()) manager->SetPosition(type, advertisingPosition);
 }
 
 const AdvertisingManager::ItemList* AdvertisingManager::Items(PlacementType type) const {
@@ -184,8 +184,7 @@ std::shared_ptr<AdvertisingItem> AdvertisingManager::ShowingItem(PlacementType t
 }
 
 void AdvertisingManager::ResetForNewRun() {
-    auto manager = std::move(instance);
-    instance = nullptr;
+    engine::RunContext::Current().Drop(instance);
 }
 
 }  // namespace game

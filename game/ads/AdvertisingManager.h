@@ -8,6 +8,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Object.h"
+#include "engine/core/RunContext.h"
 #include "game/ads/AdvertisingItem.h"
 #include "game/ads/AdvertisingNetwork.h"
 #include "game/ads/AdvertisingPosition.h"
@@ -43,7 +44,7 @@ public:
     static void Init(engine::Asset<AdvertisingSettings> settings,
                      engine::Ref<MainThreadDispatcher> mainThread);
     // Null until Init has succeeded.
-    static AdvertisingManager* Instance() { return instance.get(); }
+    static AdvertisingManager* Instance() { return instance.value().get(); }
 
     // Whether any unit of the placement can show an ad now.
     bool IsAvailable(PlacementType type) const;
@@ -83,7 +84,7 @@ private:
     // Main thread: creates the enabled units of a network that has become ready.
     void InitAdvertisingSource(AdvertisingSourceType sourceType);
 
-    static std::shared_ptr<AdvertisingManager> instance;
+    static engine::PerRun<std::shared_ptr<AdvertisingManager>> instance;
 
     const engine::Asset<AdvertisingSettings> _settings;
     const engine::Ref<MainThreadDispatcher> _mainThread;

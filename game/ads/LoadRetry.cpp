@@ -6,9 +6,9 @@
 namespace game {
 
 LoadRetry::LoadRetry(std::shared_ptr<ads::sdk::CallbackGate> guard,
-                     std::shared_ptr<RetryScheduler> scheduler)
-    : guard_(std::move(guard)), scheduler_(std::move(scheduler)) {
-    if (!guard_ || !scheduler_) throw std::invalid_argument("LoadRetry: no guard or scheduler");
+                     std::shared_ptr<ads::sdk::Delivery> retries)
+    : guard_(std::move(guard)), retries_(std::move(retries)) {
+    if (!guard_ || !retries_) throw std::invalid_argument("LoadRetry: no guard or retry delivery");
 }
 
 std::chrono::milliseconds LoadRetry::AfterFailure(std::function<void()> load) {
@@ -17,7 +17,7 @@ std::chrono::milliseconds LoadRetry::AfterFailure(std::function<void()> load) {
         std::lock_guard lock(mutex_);
         delay = backoff_.Next();
     }
-    scheduler_->Schedule(delay, [guard = guard_, load = std::move(load)] { guard->Run(load); });
+    retries_->Post(delay, [guard = guard_, load = std::move(load)] { guard->Run(load); });
     return delay;
 }
 

@@ -7,9 +7,9 @@ namespace game {
 
 using engine::PlayerPrefs;
 
-float AccountData::_volumeSounds = PrefKeys::VolumeSoundsDefault;
-float AccountData::_volumeMusic = PrefKeys::VolumeMusicDefault;
-engine::MulticastEvent AccountData::ShowBannerChanged;
+engine::PerRun<float> AccountData::_volumeSounds{PrefKeys::VolumeSoundsDefault};
+engine::PerRun<float> AccountData::_volumeMusic{PrefKeys::VolumeMusicDefault};
+engine::PerRunEvent AccountData::ShowBannerChanged;
 
 void AccountData::VolumeSounds(float value) {
     PlayerPrefs::SetFloat(PrefKeys::VolumeSounds, value);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/Event.h"
+#include "engine/core/PerRunEvent.h"
+#include "engine/core/RunContext.h"
 
 namespace game {
 
@@ -23,14 +24,14 @@ public:
     static bool IsShowBanner();
     // Stores 1 or 0, then raises ShowBannerChanged, on every write.
     static void IsShowBanner(bool value);
-    static engine::MulticastEvent ShowBannerChanged;
+    static engine::PerRunEvent ShowBannerChanged;
 
     // Back to the values of a fresh application start (tests, and a new run in one process).
     static void ResetForNewRun();
 
 private:
-    static float _volumeSounds;
-    static float _volumeMusic;
+    static engine::PerRun<float> _volumeSounds;
+    static engine::PerRun<float> _volumeMusic;
 };
 
 }  // namespace game

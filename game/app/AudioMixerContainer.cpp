@@ -7,7 +7,7 @@
 
 namespace game {
 
-engine::Ref<AudioMixerContainer> AudioMixerContainer::instance;
+engine::PerRunRef<AudioMixerContainer> AudioMixerContainer::instance;
 
 engine::Asset<engine::AudioMixerGroup> AudioMixerContainer::GetMixer() {
     if (!instance) {

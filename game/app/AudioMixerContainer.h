@@ -3,6 +3,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ public:
     static void Describe(engine::TypeBuilder<AudioMixerContainer>& t);
 
 private:
-    static engine::Ref<AudioMixerContainer> instance;
+    static engine::PerRunRef<AudioMixerContainer> instance;
 };
 
 }  // namespace game

@@ -1,15 +1,18 @@
 #include "game/app/GamePreferences.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+
+#include <string>
 
 namespace game {
 
 using engine::PlayerPrefs;
 using engine::SystemLanguage;
 
-GameLanguage GamePreferences::currentLanguage = GameLanguage::None;
-engine::MulticastEvent GamePreferences::ChangeLanguage;
+engine::PerRun<GameLanguage> GamePreferences::currentLanguage{GameLanguage::None};
+engine::PerRunEvent GamePreferences::ChangeLanguage;
 
 GameLanguage GamePreferences::FromSystemLanguage(SystemLanguage language) {
     switch (language) {
@@ -28,10 +31,23 @@ GameLanguage GamePreferences::FromSystemLanguage(SystemLanguage language) {
 
 GameLanguage GamePreferences::CurrentLanguage() {
     if (currentLanguage != GameLanguage::None) return currentLanguage;
-    if (PlayerPrefs::HasKey(KeyForLanguage))
-        currentLanguage = static_cast<GameLanguage>(PlayerPrefs::GetInt(KeyForLanguage));
-    else
-        currentLanguage = FromSystemLanguage(engine::Application::systemLanguage());
+    if (PlayerPrefs::HasKey(KeyForLanguage)) {
+        const std::int32_t stored = PlayerPrefs::GetInt(KeyForLanguage);
+        // Any other number would make every voiced component fail at use, for good; the
+        // stored value is left for the player's next choice to replace. None is no choice but
+        // every component knows it (it reads as English).
+        if ((stored >= static_cast<std::int32_t>(GameLanguage::English) &&
+             stored <= static_cast<std::int32_t>(GameLanguage::German)) ||
+            stored == static_cast<std::int32_t>(GameLanguage::None)) {
+            currentLanguage = static_cast<GameLanguage>(stored);
+            return currentLanguage;
+        }
+        engine::Log::Warning(std::string("The stored language \"") + KeyForLanguage +
+                             "\" holds " + std::to_string(stored) +
+                             ", which is no language of the game; the device's language is "
+                             "used instead.");
+    }
+    currentLanguage = FromSystemLanguage(engine::Application::systemLanguage());
     return currentLanguage;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/Event.h"
+#include "engine/core/PerRunEvent.h"
+#include "engine/core/RunContext.h"
 #include "engine/platform/SystemLanguage.h"
 #include "game/app/GameLanguage.h"
 #include "game/app/PreferenceKeys.h"
@@ -20,7 +21,7 @@ public:
     static GameLanguage CurrentLanguage();
     // Stores and raises ChangeLanguage, only when the value differs from the cache.
     static void CurrentLanguage(GameLanguage value);
-    static engine::MulticastEvent ChangeLanguage;
+    static engine::PerRunEvent ChangeLanguage;
 
     static bool IsAgreePolice();
     static void IsAgreePolice(bool value);
@@ -31,7 +32,7 @@ public:
     static void ResetForNewRun() { currentLanguage = GameLanguage::None; }
 
 private:
-    static GameLanguage currentLanguage;
+    static engine::PerRun<GameLanguage> currentLanguage;
 };
 
 }  // namespace game

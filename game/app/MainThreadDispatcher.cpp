@@ -4,7 +4,7 @@
 
 namespace game {
 
-engine::Ref<MainThreadDispatcher> MainThreadDispatcher::instance;
+engine::PerRunRef<MainThreadDispatcher> MainThreadDispatcher::instance;
 
 void MainThreadDispatcher::Init() {
     if (instance && instance.get() != this) {

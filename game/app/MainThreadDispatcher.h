@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class MainThreadDispatcher : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    static engine::Ref<MainThreadDispatcher> instance;
+    static engine::PerRunRef<MainThreadDispatcher> instance;
 
     // Becomes the single instance and persists; a second dispatcher destroys its own object.
     void Init();

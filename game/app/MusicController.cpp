@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Ref<MusicController> MusicController::instance;
+engine::PerRunRef<MusicController> MusicController::instance;
 
 void MusicController::Awake() {
     if (instance && instance.get() != this) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ public:
 
 private:
     void OnSceneLoaded();
-    static engine::Ref<MusicController> instance;
+    static engine::PerRunRef<MusicController> instance;
 };
 
 }  // namespace game

@@ -19,7 +19,7 @@ using engine::Ref;
 using engine::Routine;
 using engine::WaitForSeconds;
 
-Ref<PomsyGameController> PomsyGameController::Instance;
+engine::PerRunRef<PomsyGameController> PomsyGameController::Instance;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "game/app/GameLanguage.h"
 #include "game/app/VoicedSource.h"
+#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -58,7 +59,7 @@ public:
 
     // The guide of the loaded level: the last one created. A weak handle, so a level that
     // outlives its guide reads null rather than a dangling guide.
-    static engine::Ref<PomsyGameController> Instance;
+    static engine::PerRunRef<PomsyGameController> Instance;
 
     // The routine that runs now (a null handle when the guide is idle), the figure it shows
     // and the seconds since the last touch or the end of the last routine.

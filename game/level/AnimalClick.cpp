@@ -11,7 +11,7 @@
 
 namespace game {
 
-engine::Ref<Level> AnimalClick::MainLevel;
+engine::PerRunRef<Level> AnimalClick::MainLevel;
 
 void AnimalClick::Awake() { source = voice_.Setup(*this); }
 

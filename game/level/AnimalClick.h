@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/app/VoicedSource.h"
+#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ public:
     std::vector<Clip> playClipsGerman;
 
     // The level shared by every finder; found again whenever the level it held is gone.
-    static engine::Ref<Level> MainLevel;
+    static engine::PerRunRef<Level> MainLevel;
     // Runtime: this finder's own voice and the replay of the item's sound that runs now.
     engine::Ref<engine::AudioSource> source;
     engine::Coroutine animalSound;

@@ -11,7 +11,7 @@
 
 namespace game {
 
-engine::Ref<Level> MoveScript::MainLevel;
+engine::PerRunRef<Level> MoveScript::MainLevel;
 
 void MoveScript::Start() {
     rb = GetComponent<engine::Rigidbody2D>();

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ public:
     float vy = 0;
 
     // The level whose count of uncaught objects a catch lowers.
-    static engine::Ref<Level> MainLevel;
+    static engine::PerRunRef<Level> MainLevel;
 
     // The catch.
     void OnObjectClick();

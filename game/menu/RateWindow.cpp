@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -15,8 +16,8 @@ namespace game {
 namespace {
 
 RateWindow::Clock& TheClock() {
-    static RateWindow::Clock clock;
-    return clock;
+    static engine::PerRun<RateWindow::Clock> clock;
+    return clock.value();
 }
 
 // The prompt needs more completed levels than this in one run.
@@ -24,7 +25,7 @@ constexpr int kLevelsBeforePrompt = 3;
 
 }  // namespace
 
-engine::Ref<RateWindow> RateWindow::Instance;
+engine::PerRunRef<RateWindow> RateWindow::Instance;
 
 void RateWindow::SetClock(Clock clock) {
     TheClock() = std::move(clock);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/DateTime.h"
 #include "game/menu/LinkSettings.h"
+#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ namespace game {
 class RateWindow : public engine::Component {
 public:
     // The single living instance; tests false when there is none.
-    static engine::Ref<RateWindow> Instance;
+    static engine::PerRunRef<RateWindow> Instance;
 
     // Set in the editor: the prompt's window with its buttons, and the store links.
     engine::Ref<engine::GameObject> window;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -17,7 +18,6 @@
 #include "cli/GameHost.h"
 #include "cli/HeadlessRunner.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/DateTime.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/RecordingLauncher.h"
@@ -31,7 +31,6 @@
 #include "game/app/PreferenceKeys.h"
 #include "game/level/Level.h"
 #include "game/menu/ParentalGate.h"
-#include "game/menu/RateWindow.h"
 
 namespace {
 
@@ -48,8 +47,13 @@ cli::Options Headless(const std::string& content = SF_SOURCE_DIR "/content") {
     o.headless = true;
     o.autoplay = true;
     o.contentDir = content;
+    o.language = "en";  // else the machine's locale picks it, and the final state with it
     return o;
 }
+
+// The final state of the whole play-through, the same in every process, build and compiler.
+// A change of behaviour changes it: update it in the same commit and say why in the message.
+constexpr std::uint64_t kPlayThroughStateHash = 0xaa0a89eef1277415;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -57,14 +61,9 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The host gives a headless run its own clock for the rate prompt, so runs compare.
 class AutoplayTest : public ::testing::Test {
 protected:
-    // The rate prompt keeps the local time it was shown at: a fixed one, so runs compare.
-    void SetUp() override {
-        game::RateWindow::SetClock([] { return engine::DateTime(2024, 5, 17, 10, 30, 0); });
-    }
-    void TearDown() override { game::RateWindow::SetClock(nullptr); }
-
     // Boots a host and lets the player play until it is done, `stop` says so or the time
     // limit. `before` runs after the boot, before the first frame; the player starts once
     // `ready` says so (within 20 s of real time).
@@ -140,6 +139,8 @@ TEST_F(AutoplayTest, EveryLevelFromStartUpBackToTheMenuTheSameWayTwice) {
 
     const Played b = Play(Headless());
     EXPECT_EQ(a.summary.stateHash, b.summary.stateHash);
+    EXPECT_EQ(a.summary.stateHash, kPlayThroughStateHash)
+        << std::hex << "the play-through ends in another state: 0x" << a.summary.stateHash;
     EXPECT_EQ(a.transcript, b.transcript);
 }
 

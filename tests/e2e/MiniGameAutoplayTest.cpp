@@ -56,6 +56,7 @@ LevelRun PlayLevel(int level) {
     options.autoplay = true;
     options.contentDir = SF_SOURCE_DIR "/content";
     options.scene = "Menu";
+    options.language = "en";  // else the machine's locale picks it
     cli::GameHost host(options);
     std::string error;
     EXPECT_TRUE(host.Boot(nullptr, error)) << error;

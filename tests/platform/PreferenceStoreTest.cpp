@@ -255,13 +255,6 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsSetAsideIntactAndReplaced) {
              RunSql(path, "DROP TABLE prefs; CREATE TABLE prefs (k TEXT, v TEXT);");
          },
          "does not match", ""},
-        {"invalid entry",
-         [](const fs::path& path) {
-             WriteStoreWithEntries(path, 1);
-             RunSql(path, "PRAGMA ignore_check_constraints = ON;"
-                             "INSERT INTO prefs VALUES ('VolumeMusic', 'float', -5);");
-         },
-         "CHECK constraint failed", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,8 +278,18 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsSetAsideIntactAndReplaced) {
             EXPECT_EQ(ReadBytes(aside[0].native() + "-wal"), c.wal);
         }
 
+        // One line for the store and one for each side file set aside with it.
         const std::vector<LogEntry> entries = log.Entries();
-        ASSERT_EQ(entries.size(), 1u);
+        std::size_t lines = 1;
+        for (const char* side : {"-wal", "-shm", "-journal"}) {
+            const std::string moved = aside[0].native() + side;
+            if (!fs::exists(moved)) continue;
+            ++lines;
+            EXPECT_TRUE(log.Contains("set aside with it as " + moved)) << moved;
+        }
+        ASSERT_EQ(entries.size(), lines) << testing::PrintToString(log.Texts());
+        for (const LogEntry& entry : entries)
+            EXPECT_EQ(entry.text.find('\n'), std::string::npos) << entry.text;
         EXPECT_EQ(entries[0].level, LogLevel::Error);
         EXPECT_NE(entries[0].text.find(path_.native() + " cannot be read"), std::string::npos)
             << entries[0].text;
@@ -295,9 +298,10 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsSetAsideIntactAndReplaced) {
             << entries[0].text;
 
         // The fresh store is an ordinary one: it keeps its writes and is not set aside again.
+        log.Clear();
         PreferenceStore reopened(path_);
         EXPECT_EQ(reopened.GetInt("CompleteLevel1", 0), 1);
-        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Entries().empty());
         EXPECT_EQ(SetAside().size(), 1u);
     }
 }
@@ -401,9 +405,33 @@ int RunInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The disk fills up while the game writes: failures are logged (not once per write), what the
-// store reports matches what the next run finds, and writes work again once there is room.
-TEST_F(PreferenceStoreTest, AFailedWriteIsLoggedAndLeavesMemoryMatchingTheDisk) {
+// Runs `body` in a forked child that cannot write what root could (it drops to "nobody" when
+// the tests run as root), and returns what it reported; nullopt when privileges cannot drop.
+std::optional<std::string> ReportFromUnprivilegedChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const int code = RunInChild([&] {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 77;
+        const std::string report = body();
+        return write(fds[1], report.data(), report.size()) ==
+                       static_cast<ssize_t>(report.size())
+                   ? 0
+                   : 4;
+    });
+    close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    close(fds[0]);
+    if (code != 0) return std::nullopt;
+    return report;
+}
+
+// The disk fills up while the game writes: every value stays readable for the run, the
+// failure is logged once rather than per write, and the writes held back reach the disk with
+// the first write that has room again.
+TEST_F(PreferenceStoreTest, WritesThatFailOnAFullDiskAreKeptAndSavedOnceThereIsRoom) {
     constexpr int kWrites = 40;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -419,16 +447,18 @@ TEST_F(PreferenceStoreTest, AFailedWriteIsLoggedAndLeavesMemoryMatchingTheDisk) 
         limit.rlim_cur = 128 * 1024;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
 
-        std::string report;  // per write: whether the store says it holds it, then the log
+        std::string report;  // per write: whether the store holds it, then the log
         for (int i = 0; i < kWrites; ++i) {
             const std::string key = "big" + std::to_string(i);
             store.SetString(key, std::string(8000, static_cast<char>('a' + i % 26)));
             report += store.HasKey(key) ? '1' : '0';
         }
+        const bool savedWhileFull = store.Flush();
         limit.rlim_cur = unlimited;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
         store.SetInt("after", 7);
-        report += store.GetInt("after", 0) == 7 ? '1' : '0';
+        report += savedWhileFull ? 'F' : '-';
+        report += store.Flush() ? 'S' : '-';
         report += static_cast<char>('0' + log.Entries().size());
         for (const std::string& text : log.Texts()) report += "\n" + text;
         return write(fds[1], report.data(), report.size()) ==
@@ -442,26 +472,184 @@ TEST_F(PreferenceStoreTest, AFailedWriteIsLoggedAndLeavesMemoryMatchingTheDisk) 
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
     close(fds[0]);
     ASSERT_EQ(code, 0);
-    ASSERT_GE(report.size(), static_cast<std::size_t>(kWrites + 2));
-
-    const std::string held = report.substr(0, kWrites);
+    ASSERT_GE(report.size(), static_cast<std::size_t>(kWrites + 3));
     SCOPED_TRACE(report);
-    EXPECT_NE(held.find('1'), std::string::npos) << "no write went through before the limit";
-    const int failed = static_cast<int>(std::count(held.begin(), held.end(), '0'));
-    EXPECT_GE(failed, 5);
-    EXPECT_EQ(report[kWrites], '1') << "writing did not recover";
-    const int logged = report[kWrites + 1] - '0';
+    EXPECT_EQ(report.substr(0, kWrites), std::string(kWrites, '1'));
+    EXPECT_EQ(report.substr(kWrites, 2), "-S") << "the full disk went unnoticed or never recovered";
+    const int logged = report[kWrites + 2] - '0';
     EXPECT_GE(logged, 1);
-    EXPECT_LT(logged, failed);
+    EXPECT_LE(logged, 3);
     EXPECT_NE(report.find("could not save \"big"), std::string::npos);
 
     LogCapture log;
     PreferenceStore store(path_);
     for (int i = 0; i < kWrites; ++i)
-        EXPECT_EQ(store.HasKey("big" + std::to_string(i)), held[i] == '1') << i;
+        EXPECT_EQ(store.GetString("big" + std::to_string(i)),
+                  std::string(8000, static_cast<char>('a' + i % 26)))
+            << i;
     EXPECT_EQ(store.GetString("before"), "kept");
     EXPECT_EQ(store.GetInt("after"), 7);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// Another process holds the write lock longer than the store waits: the finished level still
+// counts for this run, and reaches the disk once the lock is free (at the latest at exit).
+TEST_F(PreferenceStoreTest, AWriteBlockedByAnotherWriterIsKeptAndSavedWhenTheLockIsFree) {
+    for (const bool atExit : {false, true}) {
+        SCOPED_TRACE(atExit ? "saved at exit" : "saved by a flush");
+        TearDown();
+        SetUp();
+        {
+            PreferenceStore store(path_);
+            store.SetInt("CompleteLevel1", 1);
+            LogCapture log;
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            store.SetInt("CompleteLevel2", 1);
+            store.SetInt("CompletedLevelsInSesstion", 2);
+            EXPECT_EQ(store.GetInt("CompleteLevel2"), 1);
+            EXPECT_EQ(store.GetInt("CompletedLevelsInSesstion"), 2);
+            ASSERT_EQ(log.Entries().size(), 1u) << "one line for the failure, not one per write";
+            EXPECT_NE(log.Texts()[0].find("could not save \"CompleteLevel2\""),
+                      std::string::npos)
+                << log.Texts()[0];
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            if (!atExit) {
+                EXPECT_TRUE(store.Flush());
+            }
+        }
+        PreferenceStore reopened(path_);
+        EXPECT_EQ(reopened.GetInt("CompleteLevel1"), 1);
+        EXPECT_EQ(reopened.GetInt("CompleteLevel2"), 1);
+        EXPECT_EQ(reopened.GetInt("CompletedLevelsInSesstion"), 2);
+    }
+}
+
+// A store the player cannot write (a read-only file, or a read-only folder that keeps SQLite
+// from making its log): what it holds is served, new values live for the run, the file stays
+// as it was, and start-up says so in one line.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenServesItsValuesAndKeepsNewOnes) {
+    struct Case {
+        const char* name;
+        fs::perms file;
+        fs::perms folder;
+    };
+    const Case cases[] = {
+        {"read-only file", fs::perms(0444), fs::perms(0755)},
+        {"read-only folder", fs::perms(0644), fs::perms(0555)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        {
+            PreferenceStore store(path_);
+            store.SetInt("CompleteLevel1", 1);
+            store.SetString("version", "1.0");
+        }
+        const std::string original = ReadBytes(path_);
+        fs::permissions(path_, c.file);
+        fs::permissions(dir_, c.folder);
+        const std::optional<std::string> report = ReportFromUnprivilegedChild([&] {
+            LogCapture log;
+            PreferenceStore store(path_);
+            store.SetInt("CompleteLevel2", 1);
+            std::string result = std::to_string(store.GetInt("CompleteLevel1")) +
+                                 std::to_string(store.GetInt("CompleteLevel2")) +
+                                 store.GetString("version") + (store.Flush() ? " F" : " -");
+            for (const std::string& text : log.Texts()) result += "\n" + text;
+            return result;
+        });
+        fs::permissions(dir_, fs::perms(0700));
+        fs::permissions(path_, fs::perms(0644));
+        if (!report) GTEST_SKIP() << "cannot run without write permission here";
+
+        const std::string expected = "111.0 -\n";
+        ASSERT_EQ(report->substr(0, expected.size()), expected) << *report;
+        const std::string line = report->substr(expected.size());
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "more than one line: " << line;
+        EXPECT_NE(line.find(path_.native()), std::string::npos) << line;
+        EXPECT_NE(line.find("cannot be saved"), std::string::npos) << line;
+        EXPECT_EQ(ReadBytes(path_), original);
+        EXPECT_TRUE(SetAside().empty());
+    }
+}
+
+// Rows the game never writes (an out-of-range number, an unknown kind, a name that is not
+// text) are skipped one by one, each named once; the rest of the store stays in use.
+TEST_F(PreferenceStoreTest, ABadRowIsSkippedAndNamedAndTheRestKept) {
+    {
+        PreferenceStore store(path_);
+        store.SetInt("CompleteLevel1", 1);
+        store.SetFloat("VolumeSounds", 0.5f);
+    }
+    RunSql(path_, "PRAGMA ignore_check_constraints = ON;"
+                  "INSERT INTO prefs VALUES ('VolumeMusic', 'float', -5);"
+                  "INSERT INTO prefs VALUES ('CompleteLevel2', 'int', 4294967296);"
+                  "INSERT INTO prefs VALUES ('colour', 'colour', 3);"
+                  "INSERT INTO prefs VALUES (x'01ff', 'int', 3);"
+                  "INSERT INTO prefs VALUES ('bell' || char(7) || char(27) || '[2J', 'int', 'x');");
+    LogCapture log;
+    PreferenceStore store(path_);
+    EXPECT_EQ(store.GetInt("CompleteLevel1"), 1);
+    EXPECT_EQ(store.GetFloat("VolumeSounds"), 0.5f);
+    EXPECT_FALSE(store.HasKey("VolumeMusic"));
+    EXPECT_FALSE(store.HasKey("CompleteLevel2"));
+    EXPECT_TRUE(SetAside().empty());
+
+    const std::vector<std::string> texts = log.Texts();
+    ASSERT_EQ(texts.size(), 5u);
+    for (const char* named : {"\"VolumeMusic\"", "\"CompleteLevel2\"", "\"colour\"",
+                              "\"\\x01\\xff\"", "\"bell\\x07\\x1b[2J\""})
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& text) {
+                                    return text.find(named) != std::string::npos;
+                                }),
+                  1)
+            << named;
+    for (const std::string& text : texts) {
+        EXPECT_NE(text.find("was skipped"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    }
+
+    // Writing a skipped key replaces the bad row.
+    store.SetFloat("VolumeMusic", 0.25f);
+    log.Clear();
+    PreferenceStore reopened(path_);
+    EXPECT_EQ(reopened.GetFloat("VolumeMusic"), 0.25f);
+    EXPECT_EQ(log.Entries().size(), 4u);
+}
+
+// A log next to a good store that is not a log at all: SQLite would drop it silently. It is
+// set aside and named; the store's own contents stay.
+TEST_F(PreferenceStoreTest, AGarbageLogIsSetAsideAndNamed) {
+    {
+        PreferenceStore store(path_);
+        store.SetInt("CompleteLevel3", 1);
+    }
+    const std::string wal = path_.native() + "-wal";
+    WriteBytes(wal, std::string(5000, 'g'));
+    LogCapture log;
+    {
+        PreferenceStore store(path_);
+        EXPECT_EQ(store.GetInt("CompleteLevel3"), 1);
+        store.SetInt("CompleteLevel4", 1);
+    }
+    const std::vector<std::string> texts = log.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(wal), std::string::npos) << texts[0];
+    std::vector<fs::path> moved;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().native().starts_with("prefs.sqlite3-wal."))
+            moved.push_back(entry.path());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0]), std::string(5000, 'g'));
+    EXPECT_NE(texts[0].find(moved[0].native()), std::string::npos) << texts[0];
+    PreferenceStore reopened(path_);
+    EXPECT_EQ(reopened.GetInt("CompleteLevel4"), 1);
 }
 
 // One step of the write storm: a new key of each type in turn, then the step counter.

@@ -1,35 +1,31 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/core/RunContext.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/RecordingLauncher.h"
 #include "engine/platform/UrlOpener.h"
-#include "game/app/AccountData.h"
-#include "game/app/GamePreferences.h"
 
 namespace testing_support {
 
-// What a fresh application start gives the game: a private empty preference store, the
-// static caches back to their initial values, application settings at their defaults, and
-// links that are recorded instead of opened in a real browser.
+// What a fresh application start gives the game: a run context of its own (so every per-run
+// value, from the language cache to the ad manager, starts afresh and goes with it), a private
+// empty preference store, and links that are recorded instead of opened in a real browser.
+// Declare it before the test's world, so that the world goes first.
 class FreshRun {
 public:
     FreshRun() {
         engine::PlayerPrefs::Use(&store);
-        engine::Application::Reset();
         engine::Application::SetUrlOpener(std::make_shared<engine::UrlOpener>(launcher));
-        game::GamePreferences::ResetForNewRun();
-        game::AccountData::ResetForNewRun();
     }
-    ~FreshRun() {
-        engine::PlayerPrefs::Use(nullptr);
-        game::GamePreferences::ChangeLanguage.Clear();
-        game::AccountData::ShowBannerChanged.Clear();
-    }
+    ~FreshRun() { engine::PlayerPrefs::Use(nullptr); }
     FreshRun(const FreshRun&) = delete;
     FreshRun& operator=(const FreshRun&) = delete;
 
+    engine::RunContext context;
     engine::PreferenceStore store = engine::PreferenceStore::InMemory();
     std::shared_ptr<engine::RecordingLauncher> launcher =
         std::make_shared<engine::RecordingLauncher>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/app/AccountData.h"
@@ -77,11 +78,28 @@ TEST(GamePreferencesTest, WriteWhileTheCacheIsNoneAlwaysStores) {
     EXPECT_EQ(PlayerPrefs::GetInt("c_language", -1), 0);
 }
 
-TEST(GamePreferencesTest, OutOfRangeStoredNumberIsReturnedAndFailsAtUse) {
-    FreshRun run;
-    PlayerPrefs::SetInt("c_language", 42);
-    GameLanguage lang = GamePreferences::CurrentLanguage();
-    EXPECT_EQ(static_cast<int>(lang), 42);
+// A stored number that is no language (another build, a hand-edited store) must not make
+// every tap fail: it counts as absent, is left as it is, and is reported once.
+TEST(GamePreferencesTest, AStoredNumberThatIsNoLanguageCountsAsAbsent) {
+    for (const int stored : {6, 7, 99, 999, -1}) {
+        SCOPED_TRACE(stored);
+        FreshRun run;
+        engine::LogCapture log;
+        engine::Application::SetLocale(SystemLocale::Parse("de_DE"));
+        PlayerPrefs::SetInt("c_language", stored);
+        EXPECT_EQ(GamePreferences::CurrentLanguage(), GameLanguage::German);
+        EXPECT_EQ(GamePreferences::CurrentLanguage(), GameLanguage::German);
+        EXPECT_EQ(PlayerPrefs::GetInt("c_language", -5), stored);
+        const auto texts = log.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("\"c_language\" holds " + std::to_string(stored)),
+                  std::string::npos)
+            << texts[0];
+    }
+}
+
+TEST(LanguageTest, ANumberOutsideTheLanguagesFailsAtUse) {
+    const auto lang = static_cast<GameLanguage>(42);
     EXPECT_EQ(LanguageExtension::GetCode(lang), "en");
     int a = 0;
     EXPECT_THROW(ForLanguage(lang, a, a, a, a, a, a), std::out_of_range);

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace cli {
+namespace game {
 
 // Makes every engine and game component type known by name, so that content can use them.
 void RegisterAllTypes();
 
-}  // namespace cli
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "cli/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "engine/data/EngineTypes.h"
 #include "game/app/AppTypes.h"
@@ -10,18 +10,18 @@
 #include "game/menu/MenuLinkTypes.h"
 #include "game/minigames/MiniGameTypes.h"
 
-namespace cli {
+namespace game {
 
 void RegisterAllTypes() {
     engine::RegisterEngineTypes();
-    game::RegisterAppTypes();
-    game::AppStartup::RegisterTypes();
-    game::RegisterMenuLinkTypes();
-    game::RegisterGuideTypes();
-    game::RegisterLevelTypes();
-    game::RegisterFinderTypes();
-    game::RegisterPropTypes();
-    game::RegisterMiniGameTypes();
+    RegisterAppTypes();
+    AppStartup::RegisterTypes();
+    RegisterMenuLinkTypes();
+    RegisterGuideTypes();
+    RegisterLevelTypes();
+    RegisterFinderTypes();
+    RegisterPropTypes();
+    RegisterMiniGameTypes();
 }
 
-}  // namespace cli
+}  // namespace game

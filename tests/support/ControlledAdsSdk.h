@@ -3,31 +3,31 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "game/ads/sdk/AdKind.h"
-#include "game/ads/sdk/AdRequestRecord.h"
-#include "game/ads/sdk/IMobileAdsSdk.h"
-#include "game/ads/sdk/Reward.h"
+#include "game/ads/sdk/SdkCore.h"
 
 namespace game::ads::sdk {
 
-class ControlledSdkState;
+class ControlledCore;
 
-// The test double of the ads SDK. It records every call and answers nothing by itself: each
-// load stays pending until the test completes or fails it, and a shown ad stays up until
-// the test fires its events. Whatever the test fires runs on the thread the test calls
-// from: its own, or one it creates to play the SDK's thread. In synchronous-failure mode a
-// load fails inside the load call itself, on the caller's thread.
+// The test double of the ads SDK, on the simulator's core. It records every call and answers
+// nothing by itself: each load stays pending until the test completes or fails it, and a
+// shown ad stays up until the test fires its events. Whatever the test fires runs on the
+// thread the test calls from: its own, or one it creates to play the SDK's thread. In
+// synchronous-failure mode a load fails inside the load call itself, on the caller's thread.
 //
 // Every method is safe to call from any thread. The double starts no thread of its own;
 // destroying it drops what is still pending.
-class ControlledAdsSdk final : public IMobileAdsSdk {
+class ControlledAdsSdk final : public CoreAdsSdk {
 public:
     static constexpr int kAlways = -1;
+
+    using AdState = sdk::AdState;
+    using BannerState = sdk::BannerState;
+    using PendingLoad = sdk::PendingLoad;
 
     struct Call {
         // "LoadInterstitial unit-1", "Banner.Hide unit-2", "Interstitial.Show unit-1", ...
@@ -35,37 +35,11 @@ public:
         std::thread::id thread;
     };
 
-    struct PendingLoad {
-        AdLoadId id = 0;
-        AdRequestRecord record;
-    };
-
-    struct AdState {
-        AdKind kind = AdKind::Interstitial;
-        std::string adUnitId;
-        int shows = 0;
-        bool destroyed = false;
-        bool canShow = false;
-        // Whether the last Show passed a reward callback.
-        bool hasRewardCallback = false;
-    };
-
-    struct BannerState {
-        std::string adUnitId;
-        AdSize size;
-        AdPosition position = AdPosition::Top;
-        bool visible = false;
-        bool destroyed = false;
-        int loads = 0;
-    };
-
     ControlledAdsSdk();
     ~ControlledAdsSdk() override;
 
     std::vector<Call> Calls() const;
     std::vector<std::string> CallTexts() const;
-    // Every load request received, pending or not, in order.
-    std::vector<AdRequestRecord> Requests() const;
 
     // Initialisation: the callbacks of Initialize calls wait until the test completes them.
     std::size_t PendingInitializations() const;
@@ -108,21 +82,12 @@ public:
     std::vector<std::shared_ptr<IBannerView>> BannerViews() const;
     BannerState StateOf(const IBannerView& banner) const;
 
-    void SetRequestConfiguration(const RequestConfiguration& configuration) override;
-    RequestConfiguration GetRequestConfiguration() const override;
     void Initialize(InitializationCallback onComplete) override;
-    std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                  AdPosition position) override;
-    AdLoadId LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
-                              AdLoadCallback<IInterstitialAd> onLoaded) override;
-    AdLoadId LoadRewarded(const std::string& adUnitId, const AdRequest& request,
-                          AdLoadCallback<IRewardedAd> onLoaded) override;
-    AdLoadId LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
-                                      AdLoadCallback<IRewardedInterstitialAd> onLoaded) override;
-    void CancelLoad(AdLoadId id) override;
 
 private:
-    std::shared_ptr<ControlledSdkState> state_;
+    explicit ControlledAdsSdk(std::shared_ptr<ControlledCore> core);
+
+    const std::shared_ptr<ControlledCore> controlled_;
 };
 
 }  // namespace game::ads::sdk

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -8,18 +7,18 @@
 
 #include "game/ads/sdk/CallbackGate.h"
 #include "game/ads/sdk/IBannerView.h"
-#include "game/ads/sdk/SimulatedAdsSdk.h"
 
 namespace game::ads::sdk {
 
-class SimulatedSdkState;
+class SdkCore;
+struct BannerState;
 
-// A banner view of the simulated SDK; its events arrive on the SDK's worker thread.
-class SimulatedBannerView final : public IBannerView,
-                                  public std::enable_shared_from_this<SimulatedBannerView> {
+// A banner view of the simulated SDK or its test double. Its loads end the way its core
+// decides; only the latest one answers.
+class SdkBannerView final : public IBannerView, public std::enable_shared_from_this<SdkBannerView> {
 public:
-    SimulatedBannerView(std::weak_ptr<SimulatedSdkState> state, std::string adUnitId,
-                        AdSize size, AdPosition position);
+    SdkBannerView(std::weak_ptr<SdkCore> core, std::string adUnitId, AdSize size,
+                  AdPosition position);
 
     const std::string& AdUnitId() const override { return adUnitId_; }
     AdSize Size() const override { return size_; }
@@ -31,14 +30,14 @@ public:
     void SetPosition(AdPosition position) override;
     void Destroy() override;
 
-    // Empty once destroyed.
-    std::optional<SimulatedAdsSdk::BannerState> Snapshot() const;
+    BannerState State() const;
 
 private:
-    void Deliver(std::uint64_t generation, const std::optional<AdError>& error);
-    bool IsCurrent(std::uint64_t generation) const;
+    // Raises Loaded (no error) or FailedToLoad, unless destroyed.
+    void Deliver(const std::optional<AdError>& error);
+    void Note(const std::string& operation, const std::string& detail = {}) const;
 
-    const std::weak_ptr<SimulatedSdkState> state_;
+    const std::weak_ptr<SdkCore> core_;
     const std::string adUnitId_;
     const AdSize size_;
     mutable std::mutex mutex_;
@@ -46,7 +45,7 @@ private:
     bool visible_ = true;
     bool hasAd_ = false;
     bool destroyed_ = false;
-    std::uint64_t generation_ = 0;
+    int loads_ = 0;
     CallbackGate gate_;
 };
 
