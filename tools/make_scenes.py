@@ -26,6 +26,7 @@ from scenes.contract import Contract
 from scenes.level import level_scene
 from scenes.menu import menu_scene
 from scenes import minigames
+from scenes.pictures import prop_files
 from scenes.shared import shared_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,6 +37,7 @@ TYPES = os.path.join(HERE, "scenes", "types.json")
 def all_files(manifest):
     files = shared_files()
     files.update(minigames.files())
+    files.update(prop_files())
     files["scenes/Menu.json"] = menu_scene(manifest)
     for level in manifest["levels"]:
         files[f"scenes/{level['scene']}.json"] = level_scene(manifest, level)

@@ -1,5 +1,7 @@
 #include "game/ads/AdmobFullScreenItem.h"
 
+#include <chrono>
+
 #include "game/ads/AdmobAdRequest.h"
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/sdk/IInterstitialAd.h"
@@ -35,7 +37,7 @@ AdmobFullScreenItem<Ad>::AdmobFullScreenItem(std::string id,
       _sdk(AdsSdkProvider::Sdk()),
       _guard(std::make_shared<CallbackGate>()),
       _onLoad(std::move(onLoad)),
-      _retry(_guard, AdsSdkProvider::Retries()) {}
+      _retries(AdsSdkProvider::Retries()) {}
 
 template <class Ad>
 AdmobFullScreenItem<Ad>::~AdmobFullScreenItem() {
@@ -66,12 +68,18 @@ void AdmobFullScreenItem<Ad>::Load() {
 template <class Ad>
 bool AdmobFullScreenItem<Ad>::LoadSucceeded(const std::shared_ptr<Ad>& ad,
                                             const std::optional<AdError>& error) {
-    if (!ad || error) {
-        _retry.AfterFailure([this] { Load(); });
-        return false;
+    std::chrono::milliseconds delay;
+    {
+        std::lock_guard lock(_mutex);
+        if (ad && !error) {
+            _backoff.Reset();
+            return true;
+        }
+        delay = _backoff.Next();
     }
-    _retry.AfterSuccess();
-    return true;
+    // Through the guard: the attempt does not reach a unit that is gone.
+    _retries->Post(delay, [guard = _guard, this] { guard->Run([this] { Load(); }); });
+    return false;
 }
 
 template <class Ad>

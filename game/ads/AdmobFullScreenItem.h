@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "game/ads/AdvertisingItem.h"
-#include "game/ads/LoadRetry.h"
+#include "game/ads/RetryBackoff.h"
 #include "game/ads/sdk/CallbackGate.h"
+#include "game/ads/sdk/Delivery.h"
 #include "game/ads/sdk/IMobileAdsSdk.h"
 
 namespace game {
 
 // What the interstitial, rewarded and rewarded-interstitial units share: the load of the
-// format's ad and the retry after a failure, the ad they hold, and the guard that keeps the
+// format's ad and the retry after a failure (on the run's retry delivery once the backoff
+// delay has passed, never on the stack of the failure, which may be inside the load call
+// itself; a load that succeeds resets the delay), the ad they hold, and the guard that keeps the
 // SDK's callbacks from reaching a unit that is gone (see Shutdown). Each held ad gets a
 // generation, so that a handler of an ad that was replaced does nothing.
 //
@@ -80,9 +83,10 @@ private:
     const std::shared_ptr<ads::sdk::IMobileAdsSdk> _sdk;
     const std::shared_ptr<ads::sdk::CallbackGate> _guard;
     const LoadHandler _onLoad;
-    LoadRetry _retry;
+    const std::shared_ptr<ads::sdk::Delivery> _retries;
 
     mutable std::mutex _mutex;
+    RetryBackoff _backoff;
     std::shared_ptr<Ad> _held;
     std::uint64_t _generation = 0;
     bool _showEnded = false;
