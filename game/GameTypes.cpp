@@ -7,7 +7,7 @@
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/props/PropTypes.h"
-#include "game/menu/MenuLinkTypes.h"
+#include "game/menu/MenuTypes.h"
 #include "game/minigames/MiniGameTypes.h"
 
 namespace game {
@@ -16,7 +16,7 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     RegisterAppTypes();
     AppStartup::RegisterTypes();
-    RegisterMenuLinkTypes();
+    RegisterMenuTypes();
     RegisterGuideTypes();
     RegisterLevelTypes();
     RegisterFinderTypes();
