@@ -45,4 +45,33 @@ TEST(ScriptedMenuTest, AScriptAgreesPicksSpanishAndOpensTheFirstLevel) {
               static_cast<int>(game::GameLanguage::Spanish));
 }
 
+TEST(ScriptedMenuTest, AnOpenSettingsPanelTakesTheTapMeantForALevel) {
+    // Agree, open the settings, tap where the first level's button is (the dim backdrop
+    // closes the panel instead), then tap it again.
+    const std::string text =
+        "4.4 tap 960 220\n"
+        "5.0 tap 1820 980\n"
+        "6.0 tap 450 660\n"
+        "7.0 tap 450 660\n";
+    std::string error;
+    auto script = cli::InputScript::Parse(text, "settings.txt", error);
+    ASSERT_TRUE(script) << error;
+    cli::Options options;
+    options.headless = true;
+    options.contentDir = SF_SOURCE_DIR "/content";
+    options.language = "en";
+    cli::GameHost host(options);
+    ASSERT_TRUE(host.Boot(nullptr, error)) << error;
+    std::ostringstream transcript;
+    cli::HeadlessRunner runner(host, transcript);
+    auto feed = [&] {
+        script->FeedDue(host.world());
+        return false;
+    };
+    auto summary = runner.Run(6.8, feed);
+    EXPECT_EQ(summary.finalScene, "Menu") << transcript.str();
+    summary = runner.Run(8, feed);
+    EXPECT_EQ(summary.finalScene, "Level1") << transcript.str();
+}
+
 }  // namespace

@@ -15,6 +15,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/RecordingLauncher.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +32,7 @@
 #include "game/menu/LanguageButton.h"
 #include "game/menu/LanguagePanelController.h"
 #include "game/menu/Menu.h"
+#include "game/menu/ParentalGate.h"
 #include "game/menu/PrivacyPolicyPanel.h"
 #include "game/menu/RateWindow.h"
 #include "game/menu/StartSceneButton.h"
@@ -216,6 +220,45 @@ TEST_F(MenuFlowTest, AFirstRunThroughTheMenuInSpanishAndASecondRunThatKeepsIt) {
         EXPECT_EQ(s.LevelName(1), "Granja");
         EXPECT_EQ(s.Greetings(), (std::vector<std::string>{"Mixer/Spanish"}));
     }
+}
+
+TEST_F(MenuFlowTest, ThePrivacyPolicyOpensOnlyThroughTheParentalGate) {
+    Session s(Options());
+    ASSERT_TRUE(s.booted);
+    auto launcher = std::make_shared<engine::RecordingLauncher>();
+    engine::Application::SetUrlOpener(std::make_shared<engine::UrlOpener>(launcher));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
+    GameObject* notice = s.menu()->agreePolice.get();
+    ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
+    auto* panel = notice->GetComponent<game::PrivacyPolicyPanel>();
+    s.Tap(panel->privacyButton->gameObject());
+    ASSERT_TRUE(panel->privacyPolicy->activeInHierarchy());
+
+    GameObject* link = nullptr;
+    for (auto* button : panel->privacyPolicy->GetComponentsInChildren<engine::Button>())
+        link = button->gameObject();
+    ASSERT_NE(link, nullptr);
+    game::ParentalGate* gate = nullptr;  // the notice's own gate
+    for (auto* g : s.world().FindObjectsOfType<game::ParentalGate>())
+        if (g->gameObject()->parent() == notice) gate = g;
+    ASSERT_NE(gate, nullptr);
+
+    // A child's tap on the link opens the gate, and a wrong number closes it: nothing opens.
+    s.Tap(link);
+    ASSERT_TRUE(gate->isOpen());
+    s.Tap(gate->numberButtons[static_cast<std::size_t>((gate->sequence()[0] + 5) % 10)]
+              ->gameObject());
+    EXPECT_FALSE(gate->isOpen());
+    EXPECT_TRUE(launcher->opened().empty());
+
+    // A parent reads the numbers and taps them in order.
+    s.Tap(link);
+    ASSERT_TRUE(gate->isOpen());
+    const std::vector<int> numbers = gate->sequence();
+    for (int n : numbers) s.Tap(gate->numberButtons[static_cast<std::size_t>(n)]->gameObject());
+    EXPECT_EQ(launcher->opened(),
+              (std::vector<std::string>{"https://example.com/seek-and-find/privacy-policy"}));
+    EXPECT_TRUE(notice->activeInHierarchy()) << "the notice waits for the agreement";
 }
 
 }  // namespace

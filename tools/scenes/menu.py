@@ -220,18 +220,24 @@ def volume_row(kind, y, sound_type, manifest):
 def settings(manifest):
     """The one settings object of the run: its button opens the panel through PanelScript."""
     click = [call("#settingsClick", "AudioSource", "Play")]
-    panel = obj("settingsPanel", "SettingsPanel", rect=at((960, 540), (760, 560)), components=[
+    hide = click + [call("#settingsPopup", "Animator", "SetTrigger", "Hide")]
+    # The popup scales in and out as a whole: a dim backdrop over the screen, which closes it
+    # (so no level starts behind an open panel), and the panel itself.
+    popup = obj("settingsPopup", "SettingsPopup", rect=at((960, 540), (760, 560)), components=[
         comp("Canvas", overrideSorting=True, sortingOrder=SETTINGS_PANEL_SORTING),
-        image("sprites/ui/settings_panel.png"),
         comp("Animator", controller="anim/SettingsPanel.controller.json"),
     ], children=[
-        label("settingsTitle", "settings.title", (600, 80), 54, point=(0, 210)),
-        *volume_row("music", 60, "Music", manifest),
-        *volume_row("sound", -130, "Sounds", manifest),
-        obj("settingsClose", "Close", rect={"anchoredPosition": [330, 230],
-                                           "sizeDelta": [110, 110]},
-            components=[image("sprites/ui/close.png"), comp("Button", onClick=click + [
-                call("#settingsPanel", "Animator", "SetTrigger", "Hide")])]),
+        obj("settingsBackdrop", "Backdrop", rect={"sizeDelta": [CANVAS_W, CANVAS_H]},
+            components=[image(color=[0, 0, 0, 0.35]), comp("Button", onClick=hide)]),
+        obj("settingsPanel", "SettingsPanel", rect=STRETCH,
+            components=[image("sprites/ui/settings_panel.png")], children=[
+                label("settingsTitle", "settings.title", (600, 80), 54, point=(0, 210)),
+                *volume_row("music", 60, "Music", manifest),
+                *volume_row("sound", -130, "Sounds", manifest),
+                obj("settingsClose", "Close", rect={"anchoredPosition": [330, 230],
+                                                   "sizeDelta": [110, 110]},
+                    components=[image("sprites/ui/close.png"), comp("Button", onClick=hide)]),
+            ]),
     ])
     return obj("settings", "Settings", rect={}, components=[
         comp("Canvas", sortingOrder=SETTINGS_SORTING),
@@ -240,9 +246,9 @@ def settings(manifest):
         obj("settingsButton", "SettingsButton", rect=at(SETTINGS_AT, (160, 160)), components=[
             image("sprites/ui/settings_button.png"),
             comp("Button", onClick=click + [call("#settingsButton", "PanelScript", "StartAnim")]),
-            comp("PanelScript", PanelAnimator="#settingsPanel"),
+            comp("PanelScript", PanelAnimator="#settingsPopup"),
         ]),
-        panel,
+        popup,
         obj("settingsClick", "Click", transform={}, components=[
             comp("AudioSource", clip=manifest["menu"]["click"]),
             comp("VolumeRegulator", TypeSound="Sounds"),
