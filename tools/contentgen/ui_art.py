@@ -797,10 +797,11 @@ def _off(c):
 
 
 def _rate_window():
-    c = card(900, 600, CREAM, 50, 10, (255, 170, 40))
+    # Stars along the top; the question and the two answers go below them.
+    c = card(1200, 720, CREAM, 56, 10, (255, 170, 40))
     for k in range(5):
-        x = 210 + k * 120
-        c.part(polygon(star_points(x, 250, 50, 23), 5), GOLD, 5.0)
+        x = 360 + k * 120
+        c.part(polygon(star_points(x, 125, 50, 23), 5), GOLD, 5.0)
     return c
 
 
