@@ -15,6 +15,7 @@ class Animator;
 // the next frame.
 class AnimatorSystem final : public EngineSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Animation; }
     explicit AnimatorSystem(World& world) : world_(world) {}
 
     // The world's animator system, added on first use.

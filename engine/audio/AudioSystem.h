@@ -22,6 +22,7 @@ class NullAudioDevice;
 // 1 this clock is the frame clock that real playback follows.
 class AudioSystem final : public EngineSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Audio; }
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;

@@ -411,7 +411,7 @@ void World::FixedSteps() {
         time_.exactFixedTime += step;
         time_.inFixedStep = true;
         RunList(fixedUpdate_, kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep();
+        RunSystems(&EngineSystem::PhysicsStep);
         scheduler_.ResumeAfterPhysicsStep();
         time_.inFixedStep = false;
     }
@@ -436,16 +436,38 @@ void World::Frame(double deltaSeconds) {
     if (pendingLoad_) PerformSceneLoad(*pendingLoad_);
     RunStarts();
     FixedSteps();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
+    RunSystems(&EngineSystem::ProcessInput);
     RunList(update_, kUpdateList, "Update", [](Component* c) { c->Update(); });
     scheduler_.ResumeDue();
     scheduler_.RunDueInvokes();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
+    RunSystems(&EngineSystem::AfterUpdate);
     RunList(lateUpdate_, kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    RunSystems(&EngineSystem::Render);
     scheduler_.ResumeEndOfFrame();
     ProcessDestroys();
     g_current = outer;
+}
+
+void World::AddSystem(std::unique_ptr<EngineSystem> system) {
+    if (systemHooksRunning_ > 0) {
+        systemsAdded_.push_back(std::move(system));  // the running loop must not see it move
+        return;
+    }
+    // After the systems of the same order: among equals, the order they were added in.
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
+                               [](SystemOrder order, const std::unique_ptr<EngineSystem>& s) {
+                                   return order < s->order();
+                               });
+    systems_.insert(at, std::move(system));
+}
+
+void World::RunSystems(void (EngineSystem::*hook)()) {
+    ++systemHooksRunning_;
+    for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*hook)();
+    if (--systemHooksRunning_ > 0 || systemsAdded_.empty()) return;
+    auto added = std::move(systemsAdded_);
+    systemsAdded_.clear();
+    for (auto& system : added) AddSystem(std::move(system));
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -35,12 +35,27 @@ struct TimeState {
     double fixedAccumulator = 0;
 };
 
+// Where a system stands in each step of the frame that it takes part in: lower runs first.
+// Every system declares its place, so the frame does not depend on which system happened to
+// be created first (the UI reads what input sampled in the same step; audio hears the clicks
+// the UI dispatched).
+enum class SystemOrder : int {
+    Input = 100,      // samples the pointer and keys
+    Ui = 200,         // hit-tests the sampled pointer, dispatches presses and clicks
+    Physics = 300,    // bodies, triggers
+    Animation = 400,  // animators after Update
+    Audio = 500,      // sources advance after what started them
+    Content = 600,    // content services (no frame work of their own)
+    Render = 1000,
+};
+
 // A part of the engine that takes part in the frame: physics, UI input, animators, audio,
-// rendering. Systems run in the order they were added; one added during a frame (created on
-// first use) joins in from the next hook on.
+// rendering. Systems run in their declared order, the same whichever was added first; one
+// added during a frame (created on first use) joins in from the next hook on.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual SystemOrder order() const = 0;
     virtual void PhysicsStep() {}
     virtual void ProcessInput() {}
     virtual void AfterUpdate() {}  // between Update and LateUpdate (animators)
@@ -158,7 +173,7 @@ public:
     T* Add(std::unique_ptr<T> system) {
         T* raw = system.get();
         systemsByType_[typeid(T)] = raw;
-        systems_.push_back(std::move(system));
+        AddSystem(std::move(system));
         return raw;
     }
 
@@ -193,6 +208,9 @@ private:
     void Deliver(Component& c, bool enable);
     // Puts a started, enabled component into the per-frame lists of the moments it has.
     void JoinMomentLists(Component& c);
+    // In declared order; during a hook a new system waits until the hook is done.
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    void RunSystems(void (EngineSystem::*hook)());
 
     TimeState time_;
     Scheduler scheduler_;
@@ -208,7 +226,9 @@ private:
     std::uint32_t batchEpoch_ = 1;
     bool quitRequested_ = false;
     MomentList fixedUpdate_, update_, lateUpdate_;
-    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;  // in declared order
+    std::vector<std::unique_ptr<EngineSystem>> systemsAdded_;  // during a hook: join after it
+    int systemHooksRunning_ = 0;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     World* previous_ = nullptr;
 };

@@ -21,6 +21,7 @@ class Diagnostics;
 // wake up and survive scene loads; Instantiate copies them into the scene.
 class ContentService final : public EngineSystem, public TemplateSource {
 public:
+    SystemOrder order() const override { return SystemOrder::Content; }
     ContentService(World& world, std::shared_ptr<ContentPack> pack);
     ~ContentService() override;
 

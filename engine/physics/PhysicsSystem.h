@@ -25,6 +25,7 @@ class Rigidbody2D;
 // about n log n plus the pairs whose bounds overlap.
 class PhysicsSystem final : public EngineSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Physics; }
     explicit PhysicsSystem(World& world) : world_(world) {}
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;

@@ -27,6 +27,7 @@ enum class KeyCode : std::int32_t { Escape };
 // host flips y when its window system counts from the top). Main thread only.
 class Input : public EngineSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Input; }
     struct PointerAction {
         enum class Kind { Down, Move, Up };
         Kind kind;

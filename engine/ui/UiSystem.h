@@ -31,6 +31,7 @@ class Input;
 // over the same click handler it went down over.
 class UiSystem : public EngineSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Ui; }
     // One drawn graphic.
     struct Element {
         Graphic* graphic = nullptr;  // valid until the end of the frame

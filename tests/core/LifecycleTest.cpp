@@ -226,6 +226,83 @@ TEST_F(LifecycleTest, WorldTeardownDeliversOnDestroy) {
     EXPECT_EQ(Take(), (Events{"X.Awake", "X.OnEnable", "X.OnDisable", "X.OnDestroy"}));
 }
 
+// Counts its fixed steps.
+class FixedCounter : public Component {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+// Frame lengths are floats: frames that add up to whole steps sum to a hair less in binary,
+// and must still give those steps, in the frame that completes them.
+TEST(FixedStepTest, FramesThatAddUpToWholeStepsGiveThem) {
+    struct Case {
+        float fixed;
+        double frame;
+        int frames;
+        int steps;
+    };
+    const Case cases[] = {
+        {1.0f / 60, 1.0 / 180, 3, 1},
+        {1.0f / 60, 1.0 / 90, 3, 2},
+        {0.02f, 1.0 / 110, 11, 5},
+        {0.02f, 1.0 / 67, 67, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("fixed " + std::to_string(c.fixed) + ", frames of " + std::to_string(c.frame));
+        TestWorld tw(c.frame);
+        tw->SetFixedDeltaTime(c.fixed);
+        auto* counter = tw->CreateObject("F")->AddComponent<FixedCounter>();
+        tw.Frames(c.frames);
+        EXPECT_EQ(counter->steps, c.steps);
+    }
+}
+
+// Switches itself off again from inside OnEnable, the way it is told to.
+class SelfDisabler : public Component {
+public:
+    enum class How { Stay, Deactivate, Disable } how = How::Stay;
+    int starts = 0;
+    int updates = 0;
+    std::vector<std::string> moments;
+    void OnEnable() override {
+        moments.push_back("OnEnable");
+        if (how == How::Deactivate) gameObject()->SetActive(false);
+        if (how == How::Disable) SetEnabled(false);
+    }
+    void OnDisable() override { moments.push_back("OnDisable"); }
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+};
+
+TEST(LifecycleOrderTest, SwitchedOffFromInsideOnEnableStaysOff) {
+    using How = SelfDisabler::How;
+    for (How how : {How::Deactivate, How::Disable}) {
+        for (bool startedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(how == How::Deactivate ? "SetActive(false)" : "disabled") +
+                         (startedBefore ? ", started before" : ", never started"));
+            TestWorld tw;
+            GameObject* o = tw->CreateObject("S");
+            if (!startedBefore) o->SetActive(false);
+            auto* c = o->AddComponent<SelfDisabler>();
+            if (startedBefore) {
+                tw.Frame();
+                o->SetActive(false);
+            }
+            const int updatesBefore = c->updates;
+            c->moments.clear();
+            c->how = how;
+            o->SetActive(true);
+            tw.Frames(2);
+            EXPECT_EQ(c->moments, (std::vector<std::string>{"OnEnable", "OnDisable"}));
+            EXPECT_EQ(c->starts, startedBefore ? 1 : 0);
+            EXPECT_EQ(c->updates, updatesBefore) << "no Update while switched off";
+            EXPECT_EQ(o->activeSelf(), how != How::Deactivate);
+            EXPECT_EQ(c->enabled(), how != How::Disable);
+        }
+    }
+}
+
 TEST(TransformTest, WorldPositionThroughParents) {
     TestWorld tw;
     GameObject* p = tw->CreateObject("P");

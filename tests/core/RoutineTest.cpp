@@ -47,6 +47,10 @@ public:
         co_await WaitForNextFrame();
         ++*after;
     }
+    Routine Observe(Ref<GameObject> object) {
+        co_await WaitForEndOfFrame();
+        g_trace.push_back(object ? "observe:alive" : "observe:gone");
+    }
     Routine Throws() {
         co_await WaitForNextFrame();
         throw std::runtime_error("routine failed");
@@ -205,6 +209,25 @@ TEST_F(RoutineTest, ManyParkedRoutinesResumeInWakeOrder) {
     for (float t : {0.5f, 0.1f, 0.3f, 0.2f, 0.4f}) s->StartCoroutine(s->Sleep(t, &woke));
     tw.Advance(0.6);
     EXPECT_EQ(woke, (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
+}
+
+// What a routine waiting for the end of the frame sees of an object destroyed in that frame.
+class Doomed : public Component {
+public:
+    void OnDestroy() override { g_trace.push_back("doomed:OnDestroy"); }
+};
+
+// Destroys come last in the frame: a routine waiting for its end still finds the object, and
+// OnDestroy follows it.
+TEST_F(RoutineTest, EndOfFrameRoutinesRunBeforeTheFramesDestroys) {
+    Build();
+    GameObject* doomed = tw->CreateObject("Doomed");
+    doomed->AddComponent<Doomed>();
+    waiter->StartCoroutine(waiter->Observe(doomed));
+    g_trace.clear();
+    Destroy(doomed);
+    tw.Frame();
+    EXPECT_EQ(g_trace, (Trace{"fixed", "update", "late", "observe:alive", "doomed:OnDestroy"}));
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ TEST(Click, WhichButtonATapClicks) {
         {"the later sibling is in front", [](TwoButtons&) {}, kOverlap, "B"},
         {"a point only A covers", [](TwoButtons&) {}, kOnlyA, "A"},
         {"outside both", [](TwoButtons&) {}, {200, 200}, ""},
+        // Rects are half-open: a left edge is inside, a right edge is not.
+        {"on B's left edge", [](TwoButtons&) {}, {860, 540}, "B"},
+        {"on B's right edge", [](TwoButtons&) {}, {1260, 540}, ""},
+        {"on A's right edge, A in front: the tap goes to B",
+         [](TwoButtons& s) { s.a->SetParent(s.canvas, false); }, {1060, 540}, "B"},
         {"B not a raycast target lets the tap through",
          [](TwoButtons& s) { s.b->GetComponent<Image>()->raycastTarget = false; }, kOverlap, "A"},
         {"B's image disabled", [](TwoButtons& s) { s.b->GetComponent<Image>()->SetEnabled(false); },
