@@ -68,14 +68,15 @@ bool IsLevelComplete(int level) {
 
 // The finders of an item: AnimalClick, or ChangeCanvasOrder in its finding mode, named after
 // the item (with or without the suffix that keeps their buttons).
-std::vector<GameObject*> FindersOf(engine::World& world, const std::string& item) {
+std::vector<GameObject*> FindersOf(engine::World& world, const std::string& item,
+                                   bool includeInactive = false) {
     auto named = [&item](const std::string& name) {
         return name == item || name == item + game::Level::kStayButtonSuffix;
     };
     std::vector<GameObject*> finders;
-    for (auto* finder : world.FindObjectsOfType<game::AnimalClick>())
+    for (auto* finder : world.FindObjectsOfType<game::AnimalClick>(includeInactive))
         if (named(finder->AnimalName)) finders.push_back(finder->gameObject());
-    for (auto* finder : world.FindObjectsOfType<game::ChangeCanvasOrder>())
+    for (auto* finder : world.FindObjectsOfType<game::ChangeCanvasOrder>(includeInactive))
         if (finder->ActionTypeAnimal == game::ActionType::ChangeOrder && named(finder->AnimalName))
             finders.push_back(finder->gameObject());
     return finders;
@@ -235,21 +236,50 @@ void AutoPlayer::InLevel(game::Level& level) {
         return;
     }
     finalSeenSince_ = finalOutOfReachSince_ = -1;
-    TapNextItem(level);
+    if (settings_.propTour && TourProps(level)) return;
+    if (TapNextItem(level)) return;
+    OpenHiddenItem(level);
 }
 
-void AutoPlayer::TapNextItem(game::Level& level) {
+bool AutoPlayer::TourProps(game::Level& level) {
+    if (touredLevel_ != level.id()) {
+        props_.Reset();
+        touredLevel_ = level.id();
+    }
+    auto choice = props_.NextOnTour(host_.world(), [this](GameObject& o) { return ReachablePoint(o); });
+    if (!choice) return false;
+    Tap(choice->point, "tour: tap " + choice->prop->name() + " in " + SceneName());
+    return true;
+}
+
+bool AutoPlayer::OpenHiddenItem(game::Level& level) {
+    for (const game::AnimalObject& item : level.CurrentItems()) {
+        if (item.IsShown) continue;
+        for (GameObject* finder : FindersOf(host_.world(), item.AnimalName, true)) {
+            auto choice = PropPlayer::OpenerOf(host_.world(), *finder,
+                                               [this](GameObject& o) { return ReachablePoint(o); });
+            if (!choice) continue;
+            Tap(choice->point, "open " + choice->prop->name() + " for " + item.AnimalName +
+                                   " in " + SceneName());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::TapNextItem(game::Level& level) {
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
         for (GameObject* finder : FindersOf(host_.world(), item.AnimalName)) {
             if (!Tappable(*finder)) continue;
             if (auto point = ReachablePoint(*finder)) {
                 Tap(*point, "tap " + item.AnimalName + " in " + SceneName());
-                return;
+                return true;
             }
         }
         // Covered, or not there yet (a group that comes later): the next item, then.
     }
+    return false;
 }
 
 void AutoPlayer::CatchFinalObject(game::Level& level) {

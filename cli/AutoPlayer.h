@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/GameHost.h"
+#include "cli/PropPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -21,7 +22,8 @@ namespace cli {
 // - in the menu, the button of the first level not yet completed is tapped; when every level
 //   is complete the play-through is over;
 // - in a level, an open find popup is waited for; otherwise the next item still to find whose
-//   finder a tap can reach is tapped (items covered by something else are skipped); once the
+//   finder a tap can reach is tapped; when none is in reach, the prop that hides one is opened
+//   (a door, a bush pushed aside); with propTour, every prop is tapped once first; once the
 //   level is complete its end-of-level objects are caught, and the next-level arrow is taken
 //   only when none of them can be reached for a while.
 //
@@ -42,6 +44,8 @@ public:
         double outOfReachSeconds = 6;
         // Nothing to tap for this long: one transcript line says so.
         double idleReportSeconds = 30;
+        // Before finding anything in a level, tap each of its props once.
+        bool propTour = false;
     };
 
     // The game time a play-through of every level fits in, with room to spare.
@@ -67,7 +71,12 @@ private:
     void InLevel(game::Level& level);
     // True when it tapped.
     bool AnswerRatePrompt();
-    void TapNextItem(game::Level& level);
+    // True when it tapped.
+    bool TapNextItem(game::Level& level);
+    // Opens what hides an item no tap reaches yet (cli/PropPlayer); true when it tapped.
+    bool OpenHiddenItem(game::Level& level);
+    // The prop tour of the level; true when it tapped.
+    bool TourProps(game::Level& level);
     void CatchFinalObject(game::Level& level);
 
     // A canvas point where a tap lands on the object or one of its children, or nothing when
@@ -88,6 +97,8 @@ private:
     // not).
     double finalOutOfReachSince_ = -1;
     double finalSeenSince_ = -1;  // since when end-of-level objects have been out
+    PropPlayer props_;
+    engine::ObjectId touredLevel_;  // the level whose props the tour is going through
     bool idleReported_ = false;
     bool finished_ = false;
     int taps_ = 0;

@@ -1,5 +1,6 @@
 #include "cli/GameHost.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "game/GameTypes.h"
@@ -19,6 +20,7 @@
 #include "game/app/startup/AppStartup.h"
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
+#include "game/ads/sdk/Delivery.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 #include "game/menu/RateWindow.h"
 
@@ -63,6 +65,15 @@ void GameHost::UseManualClock() {
     world_->SetRealClock([this] { return manualTime_; });
 }
 
+void GameHost::AdvanceManualClock(double seconds) {
+    manualTime_ += seconds;
+    // The SDK's answers that have come due arrive now, on this thread, before the frame.
+    if (adsClock_) {
+        adsClock_->AdvanceTo(std::chrono::duration_cast<game::ads::sdk::Delivery::Duration>(
+            std::chrono::duration<double>(manualTime_)));
+    }
+}
+
 bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error) {
     if (!options_.platform.empty()) {
         engine::RuntimePlatform platform;
@@ -73,8 +84,14 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         engine::Application::SetPlatform(platform);
     }
     engine::Random::InitState(options_.seed.value_or(0));
-    ads_ = std::make_shared<game::ads::sdk::SimulatedAdsSdk>();
+    // Headless: the ads answer on the run's own clock, so a run does the same on a fast and a
+    // slow machine. The window keeps the SDK's worker thread and real time.
+    adsClock_.reset();
+    if (options_.headless) adsClock_ = std::make_shared<game::ads::sdk::QueuedDelivery>();
+    ads_ = std::make_shared<game::ads::sdk::SimulatedAdsSdk>(
+        game::ads::sdk::SimulatedAdsSdk::Options{}, adsClock_);
     game::AdsSdkProvider::Use(ads_);
+    if (adsClock_) game::AdsSdkProvider::UseRetries(adsClock_);
 
     // A headless run without --prefs keeps its preferences in memory, so that it repeats.
     if (!options_.prefsPath.empty())

@@ -14,6 +14,7 @@ class ContentPack;
 }  // namespace engine
 
 namespace game::ads::sdk {
+class QueuedDelivery;
 class SimulatedAdsSdk;
 }  // namespace game::ads::sdk
 
@@ -42,9 +43,10 @@ public:
     // The simulated ads SDK behind the ad layer; its test card is drawn by the front end.
     game::ads::sdk::SimulatedAdsSdk& ads() { return *ads_; }
 
-    // Headless hosts drive the real-time clock themselves, so runs repeat exactly.
+    // Headless hosts drive the real-time clock themselves, so runs repeat exactly; the ads
+    // SDK and the ad retries of a headless run answer on that clock too.
     void UseManualClock();
-    void AdvanceManualClock(double seconds) { manualTime_ += seconds; }
+    void AdvanceManualClock(double seconds);
 
 private:
     engine::RunContext run_;  // first in, last out: everything below may use per-run state
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::shared_ptr<engine::ContentPack> pack_;
     std::shared_ptr<game::ads::sdk::SimulatedAdsSdk> ads_;
+    std::shared_ptr<game::ads::sdk::QueuedDelivery> adsClock_;  // headless runs only
     std::unique_ptr<engine::World> world_;
     std::string contentDir_;
     double manualTime_ = 0;

@@ -32,6 +32,7 @@ std::string UsageText() {
            "Options:\n"
            "  --headless           run without a window (deterministic frames)\n"
            "  --autoplay           play from start-up through all eight levels and back\n"
+           "  --prop-tour          autoplay, tapping every prop of each level once too\n"
            "  --script FILE        feed timed input events from FILE (headless)\n"
            "  --screenshot OUT.png render one frame off screen to OUT.png ...\n"
            "  --at SECONDS         ... at this game time (default 0)\n"
@@ -71,6 +72,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--prop-tour") {
+            o.autoplay = o.propTour = true;
         } else if (a == "--script") {
             if (!(v = value(i, a))) return std::nullopt;
             o.scriptPath = *v;

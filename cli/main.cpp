@@ -42,7 +42,11 @@ int RunHeadless(cli::Options options) {
     else if (!options.seconds && !options.autoplay)
         std::cout << "headless: no --seconds given, simulating " << seconds << " s of game time\n";
     std::optional<cli::AutoPlayer> autoplay;
-    if (options.autoplay) autoplay.emplace(host, std::cout);
+    if (options.autoplay) {
+        cli::AutoPlayer::Settings settings;
+        settings.propTour = options.propTour;
+        autoplay.emplace(host, std::cout, settings);
+    }
 
     auto feedScript = [&] {
         if (script) script->FeedDue(host.world());

@@ -26,7 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep tools/ free of __pycache__ folders
 
-from contentgen import audio, backgrounds, catalog, items_art, ui_art  # noqa: E402
+from contentgen import audio, backgrounds, catalog, items_art, props_art, ui_art  # noqa: E402
 
 PARTS = ("sprites", "audio", "manifest")
 
@@ -36,6 +36,7 @@ PARTS = ("sprites", "audio", "manifest")
 def sprite_jobs():
     jobs = [("item", it["id"]) for _, _, it in catalog.all_items()]
     jobs += [("ui", key) for key in ui_art.SPRITES]
+    jobs += [("prop", key) for key in props_art.SPRITES]
     jobs += [("bg", key) for key in backgrounds.BACKGROUNDS]
     return jobs
 
@@ -60,6 +61,8 @@ def render_sprite(job):
                  items_art.render_item(key, items_art.LARGE).png())]
     if kind == "ui":
         return [(f"sprites/{key}.png", ui_art.SPRITES[key]().png())]
+    if kind == "prop":
+        return [(f"sprites/{key}.png", props_art.SPRITES[key]().png())]
     return [(f"sprites/{key}.png", backgrounds.BACKGROUNDS[key]().png())]
 
 

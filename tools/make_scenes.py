@@ -25,6 +25,7 @@ from scenes.common import dump, fail
 from scenes.contract import Contract
 from scenes.level import level_scene
 from scenes.menu import menu_scene
+from scenes.pictures import prop_files
 from scenes.shared import shared_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,6 +35,7 @@ TYPES = os.path.join(HERE, "scenes", "types.json")
 
 def all_files(manifest):
     files = shared_files()
+    files.update(prop_files())
     files["scenes/Menu.json"] = menu_scene(manifest)
     for level in manifest["levels"]:
         files[f"scenes/{level['scene']}.json"] = level_scene(manifest, level)

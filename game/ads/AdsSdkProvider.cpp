@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/core/RunContext.h"
-#include "game/ads/ThreadRetryScheduler.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 
 namespace game {
@@ -14,7 +13,7 @@ namespace {
 struct Provided {
     std::mutex mutex;
     std::shared_ptr<ads::sdk::IMobileAdsSdk> sdk;
-    std::shared_ptr<RetryScheduler> retries;
+    std::shared_ptr<ads::sdk::Delivery> retries;
 };
 
 Provided& TheProvided() {
@@ -38,18 +37,18 @@ void AdsSdkProvider::Use(std::shared_ptr<ads::sdk::IMobileAdsSdk> sdk) {
     previous = std::exchange(p.sdk, std::move(sdk));
 }
 
-std::shared_ptr<RetryScheduler> AdsSdkProvider::Retries() {
+std::shared_ptr<ads::sdk::Delivery> AdsSdkProvider::Retries() {
     Provided& p = TheProvided();
     std::lock_guard lock(p.mutex);
-    if (!p.retries) p.retries = std::make_shared<ThreadRetryScheduler>();
+    if (!p.retries) p.retries = std::make_shared<ads::sdk::ThreadDelivery>("Ad retries");
     return p.retries;
 }
 
-void AdsSdkProvider::UseRetries(std::shared_ptr<RetryScheduler> scheduler) {
-    std::shared_ptr<RetryScheduler> previous;
+void AdsSdkProvider::UseRetries(std::shared_ptr<ads::sdk::Delivery> retries) {
+    std::shared_ptr<ads::sdk::Delivery> previous;
     Provided& p = TheProvided();
     std::lock_guard lock(p.mutex);
-    previous = std::exchange(p.retries, std::move(scheduler));
+    previous = std::exchange(p.retries, std::move(retries));
 }
 
 void AdsSdkProvider::Reset() {

@@ -2,15 +2,16 @@
 
 #include <memory>
 
-#include "game/ads/RetryScheduler.h"
+#include "game/ads/sdk/Delivery.h"
 #include "game/ads/sdk/IMobileAdsSdk.h"
 
 namespace game {
 
-// Where the ad layer gets its mobile ads SDK and its retry scheduler. A host or a test sets
-// them before the advertising manager starts; whatever is not set is made on first use: the
-// simulated SDK (the desktop and headless builds have no real one) and a retry thread.
-// Networks and units take what is here when they are created and keep it.
+// Where the ad layer gets its mobile ads SDK and the delivery its load retries run on. A host
+// or a test sets them before the advertising manager starts; whatever is not set is made on
+// first use: the simulated SDK (the desktop and headless builds have no real one) and a retry
+// thread. A headless run gives both one QueuedDelivery that its frames drive. Networks and
+// units take what is here when they are created and keep it.
 class AdsSdkProvider {
 public:
     AdsSdkProvider() = delete;
@@ -19,8 +20,8 @@ public:
     // Null goes back to the default.
     static void Use(std::shared_ptr<ads::sdk::IMobileAdsSdk> sdk);
 
-    static std::shared_ptr<RetryScheduler> Retries();
-    static void UseRetries(std::shared_ptr<RetryScheduler> scheduler);
+    static std::shared_ptr<ads::sdk::Delivery> Retries();
+    static void UseRetries(std::shared_ptr<ads::sdk::Delivery> retries);
 
     // Both back to their defaults (made again on next use).
     static void Reset();

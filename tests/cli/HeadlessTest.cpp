@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "cli/GameHost.h"
 #include "cli/HeadlessRunner.h"
+#include "game/ads/AdvertisingManager.h"
 
 namespace {
 
@@ -33,6 +37,31 @@ TEST(HeadlessTest, SameOptionsSameFinalState) {
     auto other = Headless();
     other.scene = "Level2";
     EXPECT_NE(RunOnce(other, 3, nullptr).stateHash, a.stateHash);
+}
+
+// The ads of a headless run answer on the run's own clock: the end-of-level interstitial is
+// ready at the same frame on a fast machine and on a slow one.
+TEST(HeadlessTest, TheAdsAnswerOnTheRunsClockWhateverTheMachinesSpeed) {
+    std::vector<int> readyAt;
+    for (bool slow : {false, true}) {
+        cli::GameHost host(Headless());
+        std::string error;
+        ASSERT_TRUE(host.Boot(nullptr, error)) << error;
+        std::ostringstream transcript;
+        cli::HeadlessRunner runner(host, transcript);
+        int frame = 0;
+        int ready = -1;
+        runner.Run(2, [&] {
+            ++frame;
+            if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            if (game::AdvertisingManager::IsAvailableStatic(game::PlacementType::BaseInterstitial))
+                ready = frame;
+            return ready > 0;
+        });
+        readyAt.push_back(ready);
+    }
+    EXPECT_GT(readyAt[0], 0) << "no interstitial within two seconds of game time";
+    EXPECT_EQ(readyAt[0], readyAt[1]);
 }
 
 TEST(HeadlessTest, BootRefusesWhatItCannotRun) {

@@ -33,6 +33,9 @@ TEST(OptionsTest, FlagsAndValues) {
 
 TEST(OptionsTest, AutoplayScriptAndScreenshotImplyHeadless) {
     EXPECT_TRUE(Parse({"--autoplay"})->headless);
+    auto tour = Parse({"--prop-tour"});
+    EXPECT_TRUE(tour->headless && tour->autoplay && tour->propTour);
+    EXPECT_FALSE(Parse({"--autoplay"})->propTour);
     EXPECT_TRUE(Parse({"--script", "s.txt"})->headless);
     auto shot = Parse({"--screenshot", "out.png", "--at", "3"});
     EXPECT_TRUE(shot->headless);

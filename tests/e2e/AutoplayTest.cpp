@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -53,7 +54,7 @@ cli::Options Headless(const std::string& content = SF_SOURCE_DIR "/content") {
 
 // The final state of the whole play-through, the same in every process, build and compiler.
 // A change of behaviour changes it: update it in the same commit and say why in the message.
-constexpr std::uint64_t kPlayThroughStateHash = 0xead1130018b3be07;
+constexpr std::uint64_t kPlayThroughStateHash = 0x31cbe9e981e7c60c;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -78,7 +79,9 @@ protected:
         if (before) before(host);
         std::ostringstream transcript;
         cli::HeadlessRunner runner(host, transcript);
-        cli::AutoPlayer player(host, transcript);
+        cli::AutoPlayer::Settings settings;
+        settings.propTour = options.propTour;
+        cli::AutoPlayer player(host, transcript, settings);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool started = !ready;
         played.summary = runner.Run(cli::AutoPlayer::kTimeLimitSeconds, [&] {
@@ -134,6 +137,25 @@ TEST_F(AutoplayTest, EveryLevelFromStartUpBackToTheMenuTheSameWayTwice) {
             }
     }
     EXPECT_EQ(Count(a.transcript, "] Поймал\n"), finalObjects);
+    // A third of each level's items at least hide inside or behind something: each of those
+    // was opened by a tap, and then found.
+    for (const auto& level : manifest["levels"]) {
+        const std::string scene = level["scene"];
+        std::size_t items = 0;
+        for (const auto& group : level["groups"]) items += group["items"].size();
+        int opened = 0;
+        for (const auto& group : level["groups"])
+            for (const auto& item : group["items"]) {
+                const std::string id = item["id"];
+                const std::string tail = " for " + id + " in " + scene + "\n";
+                const auto open = a.transcript.find(tail);
+                if (open == std::string::npos) continue;
+                ++opened;
+                EXPECT_NE(a.transcript.find("] tap " + id + " in " + scene + "\n", open),
+                          std::string::npos) << id << " found after it was opened";
+            }
+        EXPECT_GE(3 * opened, static_cast<int>(items)) << scene;
+    }
     // More than three levels in a run: the rate prompt, answered "later".
     EXPECT_EQ(Count(a.transcript, "] tap \"later\" on the rate prompt in Level4\n"), 1);
 
@@ -141,6 +163,43 @@ TEST_F(AutoplayTest, EveryLevelFromStartUpBackToTheMenuTheSameWayTwice) {
     EXPECT_EQ(a.summary.stateHash, b.summary.stateHash);
     EXPECT_EQ(a.summary.stateHash, kPlayThroughStateHash)
         << std::hex << "the play-through ends in another state: 0x" << a.summary.stateHash;
+    EXPECT_EQ(a.transcript, b.transcript);
+}
+
+// The tour taps every prop of each level once before the finding starts (and those that
+// come with a later group when it comes), and the game still ends the same way every time.
+TEST_F(AutoplayTest, APropTourTapsEveryPropOnceAndRepeats) {
+    cli::Options options = Headless();
+    options.propTour = true;
+    const Played a = Play(options);
+    SCOPED_TRACE(a.transcript);
+    ASSERT_TRUE(a.finished);
+    EXPECT_EQ(a.summary.errors, 0);
+    EXPECT_EQ(a.completed, std::vector<int>(8, 1));
+    for (int level = 1; level <= 8; ++level) {
+        const std::string scene = "Level" + std::to_string(level);
+        std::istringstream lines(a.transcript);
+        std::vector<std::string> toured;
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find("] tour: tap ");
+            if (at != std::string::npos && line.size() > scene.size() &&
+                line.compare(line.size() - scene.size() - 4, std::string::npos, " in " + scene) ==
+                    0)
+                toured.push_back(line.substr(at));
+        }
+        // A drum, a lantern, a switch, a shaking thing and a pinwheel at least.
+        EXPECT_GE(toured.size(), 5u) << scene;
+        std::vector<std::string> once = toured;
+        std::sort(once.begin(), once.end());
+        EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << scene << ": a prop twice";
+        EXPECT_EQ(Count(a.transcript, "] tour: tap Drum in " + scene + "\n"), 1) << scene;
+    }
+    EXPECT_EQ(Count(a.transcript, "] tour: tap Mantis in Level2\n"), 1);
+    EXPECT_EQ(Count(a.transcript, "] tour: tap Spider in Level2\n"), 1);
+    EXPECT_EQ(Count(a.transcript, "] tour: tap Dragonfly1 in Level1\n"), 1);
+
+    const Played b = Play(options);
+    EXPECT_EQ(a.summary.stateHash, b.summary.stateHash);
     EXPECT_EQ(a.transcript, b.transcript);
 }
 

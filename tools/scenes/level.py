@@ -1,89 +1,12 @@
-"""The level scenes: where each picture lets items stand, how they are spread over it, and the
-scene around them (panel, popup, arrow, more-games button, end-of-level area)."""
-
-import math
+"""The level scenes: each group's picture (layouts.py, built by pictures.py) and the scene
+around it (panel, popup, arrow, more-games button, end-of-level area)."""
 
 from .common import (ARROW_SIZE, CANVAS_H, CANVAS_W, FIREWORKS, HOME, HOME_SIZE, ICON,
                      ICON_STEP, MORE_AT, MORE_SIZE, PANEL_MARGIN, POPUP_SIZE, POS_Y, STRETCH,
                      Lcg, at, box, call, camel, comp, fail, image, num, obj, overlaps)
+from .layouts import LAYOUTS
 from .parts import final_area, gate, guide, loading, music, rate_window, voice_fields
-
-# --- where things stand ------------------------------------------------------------------------
-#
-# Points are canvas units from the lower-left corner, y up; scene files want them relative to
-# the centre, which `centred` does. Zones give the rectangle (x0, y0, x1, y1) an item's centre
-# may take; `clear` lists rectangles no item may overlap (a sun, a window). Every zone keeps
-# clear of the panel, the guide's corner and the home button by its own numbers; `place_items`
-# checks that anyway and fails loudly, so a table change cannot slip an item under the panel.
-
-SCENERY = {
-    "sprites/backgrounds/level1.png": {
-        "zones": {"ground": (430, 330, 1800, 600), "sky": (420, 720, 1460, 980)},
-        "clear": [(1520, 760, 1800, 1040)],
-    },
-    "sprites/backgrounds/level2.png": {
-        "zones": {"ground": (430, 320, 1800, 500), "sky": (500, 700, 1300, 980),
-                  "tree": (1450, 700, 1740, 880)},
-        "clear": [(150, 800, 420, 1060)],
-    },
-    "sprites/backgrounds/level3.png": {
-        "zones": {"water": (400, 320, 1540, 500), "bank": (1620, 360, 1820, 600),
-                  "sky": (420, 720, 1300, 980)},
-        "clear": [],
-    },
-    "sprites/backgrounds/level4.png": {
-        "zones": {"ground": (430, 310, 1600, 560), "trees": (430, 660, 1560, 800)},
-        "clear": [(1620, 780, 1880, 1040)],
-    },
-    "sprites/backgrounds/level4_night.png": {
-        "zones": {"ground": (430, 310, 1600, 520), "trees": (430, 620, 1560, 760),
-                  "sky": (380, 860, 1480, 985)},
-        "clear": [(1580, 760, 1820, 1010)],
-    },
-    "sprites/backgrounds/level5.png": {
-        "zones": {"water": (400, 400, 1820, 610), "horizon": (500, 775, 1400, 785),
-                  "sky": (620, 880, 1800, 985)},
-        "clear": [(80, 820, 350, 1060)],
-    },
-    "sprites/backgrounds/level6.png": {
-        "zones": {"floor": (430, 300, 1400, 380), "wall": (430, 500, 1400, 980),
-                  "tub": (1620, 330, 1760, 400), "shelf": (1590, 560, 1810, 960)},
-        "clear": [(710, 650, 1110, 1010)],
-    },
-    "sprites/backgrounds/level7.png": {
-        "zones": {"ground": (430, 310, 1800, 560), "tree": (1130, 650, 1380, 760),
-                  "sky": (420, 720, 1000, 980)},
-        "clear": [(560, 740, 900, 1080)],
-    },
-    "sprites/backgrounds/level8.png": {
-        "zones": {"ground": (430, 300, 1800, 540), "trees": (430, 600, 1800, 720)},
-        "clear": [],
-    },
-    "sprites/backgrounds/level8_holiday.png": {
-        "zones": {"floor": (700, 300, 1800, 420), "wall": (700, 520, 1240, 960),
-                  "mantel": (220, 790, 560, 800), "window": (1400, 800, 1700, 920)},
-        "clear": [],
-    },
-}
-
-# Items that do not stand on the ground; the rest take the zone "ground" (or the first zone of
-# a picture that has none, such as the pond's water).
-ZONE_OF = {
-    "butterfly": "sky", "bee": "sky", "bird": "sky", "apple": "tree",
-    "duck": "water", "fish": "water", "turtle": "water", "swan": "water", "boat": "water",
-    "frog": "bank", "dragonfly": "sky",
-    "squirrel": "trees",
-    "owl": "trees", "bat": "sky", "moon": "sky", "star": "sky",
-    "whale": "water", "dolphin": "water", "crab": "water", "octopus": "water",
-    "starfish": "water", "shell": "water", "seahorse": "water", "jellyfish": "water",
-    "ship": "horizon", "seagull": "sky",
-    "ball": "floor", "teddy": "floor", "cup": "floor", "clock": "wall", "lamp": "wall",
-    "bathtub": "tub", "soap": "shelf", "toothbrush": "shelf",
-    "monkey": "tree", "parrot": "sky",
-    "scarf": "trees",
-    "firtree": "floor", "gift": "floor", "skates": "floor", "bell": "wall", "candle": "mantel",
-    "snowflake": "window",
-}
+from .pictures import group_children
 
 # The size an item is drawn at in the scene (its pictures are square).
 ITEM_SIZE = 196
@@ -94,9 +17,31 @@ SMALL = {"ladybug", "bee", "snail", "mushroom", "hedgehog", "star", "moon", "she
 # The sea level has ten items and a taller panel: everything a little smaller.
 LEVEL_SCALE = {5: 0.85}
 
-CANDIDATES = 12  # valid points tried per item
-GAP = 12  # the least room between two items' squares, so that each tap has one owner
 
+def tappable_boxes(objects):
+    """(id, box) of everything in a picture that takes taps, in canvas units."""
+    for o in objects:
+        rect = o.get("rect", {})
+        taps = any(c["type"] in ("AnimalClick", "ShowOtherObject", "Button")
+                   for c in o.get("components", []))
+        if taps and "anchoredPosition" in rect:
+            x, y = rect["anchoredPosition"]
+            w, h = rect["sizeDelta"]
+            cx, cy = x + CANVAS_W / 2, y + CANVAS_H / 2
+            yield o["id"], (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+
+
+def check_clear(number, objects, keep_clear):
+    """Nothing a child should tap may sit under the panel, the guide or the home button."""
+    problems = []
+    for id_, b in tappable_boxes(objects):
+        where = f"'{id_}' at {tuple(round(v) for v in b)}"
+        if b[0] < 0 or b[1] < 0 or b[2] > CANVAS_W or b[3] > CANVAS_H:
+            problems.append(f"{where} sticks out of the picture")
+        elif any(overlaps(b, area) for area in keep_clear):
+            problems.append(f"{where} lies under the panel, the guide or the home button")
+    if problems:
+        fail(f"level {number}: " + "; ".join(problems))
 
 
 def panel_rows(number):
@@ -109,47 +54,6 @@ def panel_rows(number):
 def item_size(number, item_id):
     base = 226 if item_id in BIG else 164 if item_id in SMALL else ITEM_SIZE
     return round(base * LEVEL_SCALE.get(number, 1))
-
-
-def place_items(number, group_index, group, keep_clear):
-    """Spread a group's items over its picture: best-candidate sampling (each item takes the
-    candidate point farthest from the items already placed), seeded by level and group."""
-    scenery = SCENERY.get(group["background"])
-    if scenery is None:
-        fail(f"level {number}: no placing table for '{group['background']}'")
-    zones = scenery["zones"]
-    blocked = list(keep_clear) + [tuple(r) for r in scenery["clear"]]
-    rng = Lcg(number * 100 + group_index)
-    placed = []  # (id, point, size)
-    for item in group["items"]:
-        zone_name = ZONE_OF.get(item["id"], "ground" if "ground" in zones else next(iter(zones)))
-        if zone_name not in zones:
-            fail(f"level {number}: item '{item['id']}' wants zone '{zone_name}', which "
-                 f"'{group['background']}' does not have")
-        x0, y0, x1, y1 = zones[zone_name]
-        size = item_size(number, item["id"])
-        # A few candidates spread the items; many would push them all to the zones' edges.
-        best, best_score, candidates = None, -1.0, 0
-        for _ in range(3000):
-            p = (round(rng.uniform(x0, x1)), round(rng.uniform(y0, y1)))
-            b = box(p, size)
-            if b[0] < 0 or b[1] < 0 or b[2] > CANVAS_W or b[3] > CANVAS_H:
-                continue
-            if any(overlaps(b, r) for r in blocked):
-                continue
-            if any(overlaps(b, box(q, s), GAP) for _, q, s in placed):
-                continue
-            score = min((math.dist(p, q) - (size + s) / 2 for _, q, s in placed), default=0.0)
-            if best is None or score > best_score:
-                best, best_score = p, score
-            candidates += 1
-            if candidates == CANDIDATES:
-                break
-        if best is None:
-            fail(f"level {number}: no room for item '{item['id']}' in zone '{zone_name}' of "
-                 f"'{group['background']}'; widen the zone or shrink its items")
-        placed.append((item["id"], best, size))
-    return placed
 
 
 # --- a level -------------------------------------------------------------------------------------
@@ -188,17 +92,17 @@ def level_scene(manifest, level):
 
     group_objects = []
     for index, group in enumerate(groups):
-        finders = []
-        for item_id, point, size in place_items(number, index, group, keep_clear):
-            item = next(i for i in group["items"] if i["id"] == item_id)
-            finders.append(obj(item_id, item_id, rect=at(point, (size, size)), components=[
-                image(item["picture"]),
-                comp("AnimalClick", AnimalName=item_id, **voice_fields(item["voice"])),
-            ]))
+        layout = LAYOUTS.get(number)
+        if layout is None or len(layout) != len(groups):
+            fail(f"level {number}: layouts.py needs one picture for each of its "
+                 f"{len(groups)} groups")
+        children = group_children(manifest, number, group, layout[index], voice_fields,
+                                  item_size)
+        check_clear(number, children, keep_clear)
         group_objects.append(obj(f"group{index + 1}", camel(group["id"]), active=index == 0,
                                  rect=STRETCH,
                                  components=[image(group["background"], raycast=False)],
-                                 children=finders))
+                                 children=children))
     scenery_components = []
     if len(groups) == 2:
         scenery_components.append(comp("Level4", Day="#group1", Night="#group2"))

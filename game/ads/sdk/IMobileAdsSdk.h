@@ -34,10 +34,11 @@ using InitializationCallback = std::function<void(const InitializationStatus& st
 // from any thread, including from inside a callback. Callbacks and events may arrive on a
 // thread of the SDK's own, never under a lock of the SDK, so a callback may call straight
 // back into it. Where each implementation delivers them:
-// - SimulatedAdsSdk: always on its one worker thread, never inside the call that caused
-//   them, one at a time.
-// - ControlledAdsSdk: on whichever thread the test fires them from, or inside the load call
-//   itself when the test asks for synchronous failures.
+// - SimulatedAdsSdk: through its delivery, never inside the call that caused them, one at a
+//   time: on its worker thread (the window), or on the thread that drives its queue (a
+//   headless run, on the run's clock).
+// - ControlledAdsSdk (the test double in tests/support): on whichever thread the test fires
+//   them from, or inside the load call itself when the test asks for synchronous failures.
 // Code on top of this interface must cope with all of these.
 class IMobileAdsSdk {
 public:

@@ -1,128 +1,271 @@
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
-#include "game/ads/sdk/SimulatedBannerView.h"
-#include "game/ads/sdk/SimulatedFullScreenAd.h"
-#include "game/ads/sdk/SimulatedSdkState.h"
+#include "game/ads/sdk/SdkBannerView.h"
 
 namespace game::ads::sdk {
 
 namespace {
 
-template <class Ad, class Implementation>
-AdLoadId LoadFullScreen(const std::shared_ptr<SimulatedSdkState>& state, AdKind kind,
-                        const std::string& adUnitId, const AdRequest& request,
-                        AdLoadCallback<Ad> onLoaded) {
-    auto outcome = state->Decide(kind, adUnitId, request);
-    auto gate = std::make_shared<CallbackGate>();
-    const AdLoadId id = state->RegisterLoad(gate);
-    // The worker never outlives the state, so the task may keep a plain pointer to it.
-    SimulatedSdkState* raw = state.get();
-    std::weak_ptr<SimulatedSdkState> weak = state;
-    raw->Worker().Post(outcome.delay, [raw, weak, id, gate, adUnitId, error = outcome.error,
-                                       onLoaded = std::move(onLoaded)] {
-        std::shared_ptr<Ad> ad;
-        if (!error) ad = std::make_shared<Implementation>(weak, adUnitId);
-        gate->Run([&] {
-            if (onLoaded) onLoaded(ad, error);
+using Duration = Delivery::Duration;
+
+std::uint64_t Mix(std::uint64_t x) {
+    // splitmix64's finaliser: every input bit reaches every output bit.
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t HashText(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+void Validate(const std::string& where, std::optional<double> fillRate,
+              std::optional<SimulatedAdsSdk::Milliseconds> delay) {
+    if (fillRate && !(*fillRate >= 0.0 && *fillRate <= 1.0)) {
+        throw std::invalid_argument(where + ": fillRate " + std::to_string(*fillRate) +
+                                    " is outside [0, 1]");
+    }
+    if (delay && delay->count() < 0) {
+        throw std::invalid_argument(where + ": delay " + std::to_string(delay->count()) +
+                                    " ms is negative");
+    }
+}
+
+}  // namespace
+
+// The simulator's side of the core: how loads end, the card on the screen, initialisation.
+class Simulator final : public SdkCore {
+public:
+    using Options = SimulatedAdsSdk::Options;
+    using UnitBehaviour = SimulatedAdsSdk::UnitBehaviour;
+
+    Simulator(Options options, std::shared_ptr<Delivery> delivery)
+        : SdkCore("SimulatedAdsSdk"),
+          options_(std::move(options)),
+          delivery_(std::move(delivery)) {}
+
+    Delivery& delivery() { return *delivery_; }
+
+    void SetUnitBehaviour(const std::string& adUnitId, const UnitBehaviour& behaviour) {
+        std::lock_guard lock(mutex_);
+        behaviours_[adUnitId] = behaviour;
+    }
+
+    void Initialize(InitializationCallback onComplete) {
+        Duration remaining;
+        {
+            std::lock_guard lock(mutex_);
+            const Duration now = delivery_->Now();
+            if (!initializationStarted_) {
+                initializationStarted_ = true;
+                initializedAt_ = now + options_.initializationDelay;
+            }
+            remaining = initializedAt_ - now;
+        }
+        delivery_->Post(remaining, [this, onComplete = std::move(onComplete)] {
+            {
+                std::lock_guard lock(mutex_);
+                initialized_ = true;
+            }
+            InitializationStatus status;
+            status.adapters["simulated"] = {true, "Simulated ad source ready"};
+            if (onComplete) onComplete(status);
         });
-        raw->FinishLoad(id);
-    });
-    return id;
+    }
+
+    bool IsInitialized() const {
+        std::lock_guard lock(mutex_);
+        return initialized_;
+    }
+
+    void LoadStarted(const PendingLoad& load) override {
+        std::optional<AdError> error;
+        Duration delay;
+        {
+            std::lock_guard lock(mutex_);
+            const std::string& unit = load.record.adUnitId;
+            const std::uint64_t index = loadCounts_[unit]++;
+            const UnitBehaviour* behaviour = BehaviourOf(unit);
+            delay = behaviour && behaviour->loadDelay ? *behaviour->loadDelay : options_.loadDelay;
+            if (unit.empty()) {
+                error = AdError(AdErrorCode::InvalidRequest, "the ad unit id is empty");
+            } else if (behaviour && behaviour->loadError) {
+                error = behaviour->loadError;
+            } else {
+                const double fillRate =
+                    behaviour && behaviour->fillRate ? *behaviour->fillRate : options_.fillRate;
+                if (Roll(unit, index) >= fillRate) {
+                    error = AdError(AdErrorCode::NoFill, "no ad available for unit '" + unit + "'");
+                }
+            }
+        }
+        // The delivery stops before the simulator goes, so its tasks may keep `this`.
+        delivery_->Post(delay, [this, id = load.id, error] { Finish(id, error); });
+    }
+
+    void ShowRequested(const std::shared_ptr<SdkFullScreenAdBase>& ad, bool first) override {
+        const AdState shown = ad->State();
+        std::optional<AdError> failure;
+        {
+            std::lock_guard lock(mutex_);
+            const UnitBehaviour* behaviour = BehaviourOf(shown.adUnitId);
+            if (!first) {
+                failure = AdError(AdErrorCode::AlreadyShown, "this ad of unit '" + shown.adUnitId +
+                                                                 "' has been shown already");
+            } else if (behaviour && behaviour->showError) {
+                failure = behaviour->showError;
+            } else if (card_) {
+                failure = AdError(AdErrorCode::AnotherAdShowing,
+                                  "an ad of unit '" + card_->card.adUnitId + "' is showing");
+            } else {
+                SimulatedAdsSdk::TestCard card;
+                card.id = ++lastCardId_;
+                card.kind = shown.kind;
+                card.adUnitId = shown.adUnitId;
+                card.label = std::string(SimulatedAdsSdk::kTestCardLabel);
+                card.closeHint = std::string(SimulatedAdsSdk::kTestCardCloseHint);
+                card.offersReward = shown.kind != AdKind::Interstitial;
+                card_ = ShownCard{std::move(card), ad, delivery_->Now()};
+            }
+        }
+        if (failure) {
+            delivery_->Post(Duration::zero(), [ad, error = *failure] { ad->DeliverFailed(error); });
+        }
+    }
+
+    void AdDestroyed(const SdkFullScreenAdBase& ad) override {
+        std::optional<ShownCard> dropped;  // released outside the lock
+        std::lock_guard lock(mutex_);
+        if (card_ && card_->ad.get() == &ad) dropped = std::exchange(card_, std::nullopt);
+    }
+
+    std::optional<SimulatedAdsSdk::TestCard> CurrentCard() const {
+        std::lock_guard lock(mutex_);
+        if (!card_) return std::nullopt;
+        return card_->card;
+    }
+
+    bool CloseCard() {
+        std::optional<ShownCard> closing;
+        {
+            std::lock_guard lock(mutex_);
+            if (!card_) return false;
+            closing = std::exchange(card_, std::nullopt);
+        }
+        const bool earned = delivery_->Now() - closing->shownAt >= options_.rewardAfter;
+        delivery_->Post(Duration::zero(),
+                        [ad = std::move(closing->ad), earned, value = options_.reward] {
+                            if (earned) ad->DeliverReward(value);
+                            ad->DeliverClosed();
+                        });
+        return true;
+    }
+
+private:
+    struct ShownCard {
+        SimulatedAdsSdk::TestCard card;
+        std::shared_ptr<SdkFullScreenAdBase> ad;
+        Duration shownAt;
+    };
+
+    const UnitBehaviour* BehaviourOf(const std::string& adUnitId) const {
+        auto it = behaviours_.find(adUnitId);
+        return it == behaviours_.end() ? nullptr : &it->second;
+    }
+
+    // A number in [0, 1) fixed by the seed, the unit and the index of its load.
+    double Roll(const std::string& adUnitId, std::uint64_t index) const {
+        std::uint64_t bits = Mix(Mix(options_.seed ^ HashText(adUnitId)) + index);
+        return static_cast<double>(bits >> 11) * 0x1.0p-53;
+    }
+
+    const Options options_;
+    const std::shared_ptr<Delivery> delivery_;
+    mutable std::mutex mutex_;
+    std::map<std::string, UnitBehaviour> behaviours_;
+    std::map<std::string, std::uint64_t> loadCounts_;
+    bool initializationStarted_ = false;
+    bool initialized_ = false;
+    Duration initializedAt_{};
+    std::optional<ShownCard> card_;
+    std::uint64_t lastCardId_ = 0;
+};
+
+namespace {
+
+std::shared_ptr<Simulator> MakeSimulator(SimulatedAdsSdk::Options options,
+                                         std::shared_ptr<Delivery> delivery) {
+    Validate("SimulatedAdsSdk options", options.fillRate, options.loadDelay);
+    Validate("SimulatedAdsSdk options (initializationDelay)", std::nullopt,
+             options.initializationDelay);
+    Validate("SimulatedAdsSdk options (rewardAfter)", std::nullopt, options.rewardAfter);
+    if (!delivery) delivery = std::make_shared<ThreadDelivery>();
+    return std::make_shared<Simulator>(std::move(options), std::move(delivery));
 }
 
 }  // namespace
 
 SimulatedAdsSdk::SimulatedAdsSdk() : SimulatedAdsSdk(Options{}) {}
 
-SimulatedAdsSdk::SimulatedAdsSdk(Options options) {
-    SimulatedSdkState::Validate("SimulatedAdsSdk options", options.fillRate,
-                                options.loadDelay);
-    SimulatedSdkState::Validate("SimulatedAdsSdk options (initializationDelay)", std::nullopt,
-                                options.initializationDelay);
-    SimulatedSdkState::Validate("SimulatedAdsSdk options (rewardAfter)", std::nullopt,
-                                options.rewardAfter);
-    state_ = std::make_shared<SimulatedSdkState>(std::move(options));
-}
+SimulatedAdsSdk::SimulatedAdsSdk(Options options, std::shared_ptr<Delivery> delivery)
+    : SimulatedAdsSdk(MakeSimulator(std::move(options), std::move(delivery))) {}
+
+SimulatedAdsSdk::SimulatedAdsSdk(std::shared_ptr<Simulator> simulator)
+    : CoreAdsSdk(simulator), simulator_(std::move(simulator)) {}
 
 SimulatedAdsSdk::~SimulatedAdsSdk() {
-    // Join here, while we still own the state: the worker must never be the last owner.
-    state_->Shutdown();
+    // Here, while we still own the simulator: its tasks must never outlive it, and a worker
+    // thread must never be the one that lets it go.
+    simulator_->delivery().Stop();
 }
 
 void SimulatedAdsSdk::SetUnitBehaviour(const std::string& adUnitId,
                                        const UnitBehaviour& behaviour) {
-    state_->SetUnitBehaviour(adUnitId, behaviour);
+    Validate("SimulatedAdsSdk::SetUnitBehaviour('" + adUnitId + "')", behaviour.fillRate,
+             behaviour.loadDelay);
+    simulator_->SetUnitBehaviour(adUnitId, behaviour);
 }
 
-std::vector<AdRequestRecord> SimulatedAdsSdk::Requests() const { return state_->Requests(); }
+bool SimulatedAdsSdk::IsInitialized() const {
+    return simulator_->IsInitialized();
+}
 
-bool SimulatedAdsSdk::IsInitialized() const { return state_->IsInitialized(); }
-
-std::thread::id SimulatedAdsSdk::WorkerThreadId() const { return state_->Worker().ThreadId(); }
+std::thread::id SimulatedAdsSdk::WorkerThreadId() const {
+    auto* thread = dynamic_cast<ThreadDelivery*>(&simulator_->delivery());
+    return thread ? thread->ThreadId() : std::thread::id();
+}
 
 std::optional<SimulatedAdsSdk::TestCard> SimulatedAdsSdk::CurrentCard() const {
-    return state_->CurrentCard();
+    return simulator_->CurrentCard();
 }
 
-bool SimulatedAdsSdk::CloseCard() { return state_->CloseCard(); }
+bool SimulatedAdsSdk::CloseCard() {
+    return simulator_->CloseCard();
+}
 
 std::vector<SimulatedAdsSdk::BannerState> SimulatedAdsSdk::Banners() const {
-    return state_->Banners();
-}
-
-void SimulatedAdsSdk::SetRequestConfiguration(const RequestConfiguration& configuration) {
-    state_->SetConfiguration(configuration);
-}
-
-RequestConfiguration SimulatedAdsSdk::GetRequestConfiguration() const {
-    return state_->Configuration();
+    std::vector<BannerState> states;
+    // Each view is asked under its own lock only, never under the core's.
+    for (const auto& banner : simulator_->Banners()) {
+        BannerState state = banner->State();
+        if (!state.destroyed) states.push_back(std::move(state));
+    }
+    return states;
 }
 
 void SimulatedAdsSdk::Initialize(InitializationCallback onComplete) {
-    state_->Initialize(std::move(onComplete));
+    simulator_->Initialize(std::move(onComplete));
 }
-
-std::shared_ptr<IBannerView> SimulatedAdsSdk::CreateBannerView(const std::string& adUnitId,
-                                                               AdSize size,
-                                                               AdPosition position) {
-    if (size.width <= 0 || size.height <= 0) {
-        throw std::invalid_argument("SimulatedAdsSdk::CreateBannerView('" + adUnitId +
-                                    "'): size " + std::to_string(size.width) + "x" +
-                                    std::to_string(size.height) + " is empty");
-    }
-    if (!IsValid(position)) {
-        throw std::out_of_range("SimulatedAdsSdk::CreateBannerView('" + adUnitId + "'): " +
-                                std::to_string(static_cast<int>(position)) +
-                                " is not a banner position");
-    }
-    auto banner = std::make_shared<SimulatedBannerView>(state_, adUnitId, size, position);
-    state_->AddBanner(banner);
-    return banner;
-}
-
-AdLoadId SimulatedAdsSdk::LoadInterstitial(const std::string& adUnitId,
-                                           const AdRequest& request,
-                                           AdLoadCallback<IInterstitialAd> onLoaded) {
-    return LoadFullScreen<IInterstitialAd, SimulatedInterstitialAd>(
-        state_, AdKind::Interstitial, adUnitId, request, std::move(onLoaded));
-}
-
-AdLoadId SimulatedAdsSdk::LoadRewarded(const std::string& adUnitId, const AdRequest& request,
-                                       AdLoadCallback<IRewardedAd> onLoaded) {
-    return LoadFullScreen<IRewardedAd, SimulatedRewardedAd>(state_, AdKind::Rewarded, adUnitId,
-                                                            request, std::move(onLoaded));
-}
-
-AdLoadId SimulatedAdsSdk::LoadRewardedInterstitial(
-    const std::string& adUnitId, const AdRequest& request,
-    AdLoadCallback<IRewardedInterstitialAd> onLoaded) {
-    return LoadFullScreen<IRewardedInterstitialAd, SimulatedRewardedInterstitialAd>(
-        state_, AdKind::RewardedInterstitial, adUnitId, request, std::move(onLoaded));
-}
-
-void SimulatedAdsSdk::CancelLoad(AdLoadId id) { state_->CancelLoad(id); }
 
 }  // namespace game::ads::sdk

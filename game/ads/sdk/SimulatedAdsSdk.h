@@ -9,27 +9,27 @@
 #include <thread>
 #include <vector>
 
-#include "game/ads/sdk/AdKind.h"
-#include "game/ads/sdk/AdRequestRecord.h"
-#include "game/ads/sdk/IMobileAdsSdk.h"
-#include "game/ads/sdk/Reward.h"
+#include "game/ads/sdk/Delivery.h"
+#include "game/ads/sdk/SdkCore.h"
 
 namespace game::ads::sdk {
 
-class SimulatedSdkState;
+class Simulator;
 
-// The ads SDK the desktop and headless builds run with. It answers on a worker thread of
-// its own after a configurable delay, fills loads at a configurable rate (the outcome of the
-// n-th load of a unit depends only on the seed, the unit and n), and records every request.
-// A shown interstitial or rewarded ad becomes a full-screen test card that the front end
-// draws and closes on a tap (CurrentCard, CloseCard).
+// The ads SDK the desktop and headless builds run with. It answers through its delivery after
+// a configurable delay, fills loads at a configurable rate (the outcome of the n-th load of a
+// unit depends only on the seed, the unit and n), and records every request. A shown
+// interstitial or rewarded ad becomes a full-screen test card that the front end draws and
+// closes on a tap (CurrentCard, CloseCard).
 //
-// Threads: every callback and event arrives on the worker thread, one at a time, never
-// inside the call that caused it. Destruction drops whatever has not been delivered yet and
-// joins the worker; it must not happen inside one of the SDK's own callbacks.
-class SimulatedAdsSdk final : public IMobileAdsSdk {
+// Threads: every callback and event arrives through the delivery, one at a time, never inside
+// the call that caused it: on a worker thread of its own by default, or on the thread that
+// drives a QueuedDelivery. Destruction stops the delivery (dropping whatever has not been
+// delivered yet); it must not happen inside one of the SDK's own callbacks.
+class SimulatedAdsSdk final : public CoreAdsSdk {
 public:
     using Milliseconds = std::chrono::milliseconds;
+    using BannerState = sdk::BannerState;
 
     struct Options {
         std::uint64_t seed = 1;
@@ -64,54 +64,36 @@ public:
         bool operator==(const TestCard&) const = default;
     };
 
-    struct BannerState {
-        std::string adUnitId;
-        AdSize size;
-        AdPosition position = AdPosition::Top;
-        bool visible = false;
-        // Whether an ad has been loaded into it; only a visible, loaded banner is drawn.
-        bool loaded = false;
-    };
-
     static constexpr std::string_view kTestCardLabel = "Advertisement \u2014 test card";
     static constexpr std::string_view kTestCardCloseHint = "Tap to close";
 
-    // Throws std::invalid_argument for a fill rate outside [0, 1] or a negative delay.
+    // Throws std::invalid_argument for a fill rate outside [0, 1] or a negative delay. Without
+    // a delivery the SDK answers on a ThreadDelivery of its own.
     SimulatedAdsSdk();
-    explicit SimulatedAdsSdk(Options options);
+    explicit SimulatedAdsSdk(Options options, std::shared_ptr<Delivery> delivery = nullptr);
     ~SimulatedAdsSdk() override;
 
     // Replaces the unit's overrides; validated as the options are.
     void SetUnitBehaviour(const std::string& adUnitId, const UnitBehaviour& behaviour);
 
-    std::vector<AdRequestRecord> Requests() const;
     bool IsInitialized() const;
+    // The thread the answers arrive on when the delivery has one of its own.
     std::thread::id WorkerThreadId() const;
 
     std::optional<TestCard> CurrentCard() const;
     // Takes the card off the screen; the ad's reward (if earned) and its closed event follow
-    // on the worker thread. Returns false when no card is showing.
+    // through the delivery. Returns false when no card is showing.
     bool CloseCard();
 
     // The banner views that exist and have not been destroyed, in creation order.
     std::vector<BannerState> Banners() const;
 
-    void SetRequestConfiguration(const RequestConfiguration& configuration) override;
-    RequestConfiguration GetRequestConfiguration() const override;
     void Initialize(InitializationCallback onComplete) override;
-    std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                  AdPosition position) override;
-    AdLoadId LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
-                              AdLoadCallback<IInterstitialAd> onLoaded) override;
-    AdLoadId LoadRewarded(const std::string& adUnitId, const AdRequest& request,
-                          AdLoadCallback<IRewardedAd> onLoaded) override;
-    AdLoadId LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
-                                      AdLoadCallback<IRewardedInterstitialAd> onLoaded) override;
-    void CancelLoad(AdLoadId id) override;
 
 private:
-    // Shared with the views and ads handed out, which may outlive the SDK object.
-    std::shared_ptr<SimulatedSdkState> state_;
+    explicit SimulatedAdsSdk(std::shared_ptr<Simulator> simulator);
+
+    const std::shared_ptr<Simulator> simulator_;
 };
 
 }  // namespace game::ads::sdk

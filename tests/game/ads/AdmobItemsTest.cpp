@@ -80,7 +80,7 @@ TEST_F(AdmobItemsTest, AFailedBannerLoadIsLoggedAndNotRetried) {
     EXPECT_EQ(tw.log().Count("AdmobBannerItem NoFill: nothing to show"), 1);
     EXPECT_FALSE(banner.IsAvailable());
     EXPECT_TRUE(sdk->PendingLoads().empty());
-    EXPECT_TRUE(retries->Delays().empty());
+    EXPECT_TRUE(retries->PostedDelays().empty());
 
     banner.OnLoad();
     CompleteLoadOf("banner");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,11 +12,11 @@
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
 #include "game/ads/AdvertisingSettings.h"
-#include "game/ads/sdk/ControlledAdsSdk.h"
+#include "game/ads/sdk/Delivery.h"
 #include "game/app/AccountData.h"
 #include "game/app/GamePreferences.h"
 #include "game/app/MainThreadDispatcher.h"
-#include "tests/game/ads/ManualRetryScheduler.h"
+#include "tests/support/ControlledAdsSdk.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TestWorld.h"
 
@@ -30,6 +31,8 @@ using game::PlacementType;
 using game::ads::sdk::AdError;
 using game::ads::sdk::AdErrorCode;
 using game::ads::sdk::ControlledAdsSdk;
+using game::ads::sdk::QueuedDelivery;
+using namespace std::chrono_literals;
 
 // Runs f on a thread of its own, standing in for the SDK's thread, and waits for it.
 template <class F>
@@ -58,7 +61,7 @@ inline AdError NoFill() {
     return AdError(AdErrorCode::NoFill, "no ad for this unit");
 }
 
-// A fresh run with the SDK test double, a retry scheduler the test drives, and a world with
+// A fresh run with the SDK test double, a retry queue the test drives, and a world with
 // the main-thread dispatcher. Every manager, network and unit is gone before the world goes.
 class AdsTest : public ::testing::Test {
 protected:
@@ -111,7 +114,7 @@ protected:
     testing_support::FreshRun run;
     testing_support::TestWorld tw;
     std::shared_ptr<ControlledAdsSdk> sdk = std::make_shared<ControlledAdsSdk>();
-    std::shared_ptr<ManualRetryScheduler> retries = std::make_shared<ManualRetryScheduler>();
+    std::shared_ptr<QueuedDelivery> retries = std::make_shared<QueuedDelivery>();
     engine::Ref<game::MainThreadDispatcher> dispatcher;
 };
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/ads/sdk/ControlledAdsSdk.h"
 #include "tests/game/ads_sdk/Inbox.h"
+#include "tests/support/ControlledAdsSdk.h"
 
 namespace game::ads::sdk {
 namespace {
@@ -244,8 +244,7 @@ TEST(ControlledAdsSdkTest, AnswersQueriesAboutItsOwnAdsOnly) {
         FAIL() << "an ad of another double was accepted";
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(),
-                     "ControlledAdsSdk: the Rewarded ad of unit 'r2' was not created by this "
-                     "double");
+                     "ControlledAdsSdk: the Rewarded ad of unit 'r2' was not created by this SDK");
     }
     auto foreignBanner = other.CreateBannerView("b", AdSize::Banner(), AdPosition::Top);
     EXPECT_THROW(sdk.StateOf(*foreignBanner), std::invalid_argument);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/ads/sdk/Delivery.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 #include "tests/game/ads_sdk/Inbox.h"
 
@@ -170,6 +171,58 @@ TEST(SimulatedAdsSdkTest, AnswersOnItsOwnThreadAfterTheConfiguredDelay) {
 }
 
 // The fill rate of a table of cases: what share of 64 loads of one unit bring an ad.
+// A headless run's set-up: nothing arrives until the run's clock reaches the delay, and then
+// on the thread that moves the clock, the reward too counted on that clock.
+TEST(SimulatedAdsSdkTest, OnAQueuedDeliveryAnswersWhenTheDriversClockComesDue) {
+    auto clock = std::make_shared<QueuedDelivery>();
+    SimulatedAdsSdk::Options options;  // 100 ms to initialise, 250 ms a load
+    options.rewardAfter = 5s;
+    auto sdk = std::make_unique<SimulatedAdsSdk>(options, clock);
+    std::vector<std::string> events;
+    std::vector<std::thread::id> threads;
+    auto note = [&](std::string event) {
+        events.push_back(std::move(event));
+        threads.push_back(std::this_thread::get_id());
+    };
+    std::shared_ptr<IRewardedAd> ad;
+    auto load = [&] {
+        sdk->LoadRewarded("shop", NonPersonalised(), [&](auto loaded, auto) {
+            ad = loaded;
+            note("loaded");
+        });
+    };
+    sdk->Initialize([&](const InitializationStatus&) { note("initialized"); });
+    load();
+    clock->AdvanceTo(99ms);
+    EXPECT_TRUE(events.empty());
+    clock->AdvanceTo(100ms);
+    EXPECT_EQ(events, std::vector<std::string>{"initialized"});
+    clock->AdvanceTo(250ms);
+    ASSERT_NE(ad, nullptr);
+    for (auto thread : threads) EXPECT_EQ(thread, std::this_thread::get_id());
+
+    for (auto open : {4s, 5s}) {
+        SCOPED_TRACE(open.count());
+        events.clear();
+        ad->FullScreenContentClosed().Subscribe([&] { note("closed"); });
+        ad->Show([&](const Reward&) { note("reward"); });
+        clock->AdvanceBy(open);
+        ASSERT_TRUE(sdk->CloseCard());
+        EXPECT_TRUE(events.empty());
+        clock->AdvanceBy(0ms);
+        const std::vector<std::string> expected =
+            open < 5s ? std::vector<std::string>{"closed"}
+                      : std::vector<std::string>{"reward", "closed"};
+        EXPECT_EQ(events, expected);
+        load();
+        clock->AdvanceBy(250ms);
+    }
+
+    load();
+    sdk.reset();
+    EXPECT_EQ(clock->Pending(), 0u) << "the SDK stops its delivery when it goes";
+}
+
 TEST(SimulatedAdsSdkTest, FillRateDecidesHowManyLoadsBringAnAd) {
     struct Case {
         double fillRate;

@@ -9,10 +9,9 @@
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
 #include "game/ads/AdvertisingSettings.h"
-#include "game/ads/sdk/ControlledAdsSdk.h"
 #include "game/app/AccountData.h"
 #include "game/app/MainThreadDispatcher.h"
-#include "tests/game/ads/ManualRetryScheduler.h"
+#include "tests/support/ControlledAdsSdk.h"
 #include "tests/support/TestWorld.h"
 
 namespace level_test {
@@ -28,7 +27,7 @@ public:
 
     explicit AdsProbe(testing_support::TestWorld& tw) {
         game::AdsSdkProvider::Use(sdk);
-        game::AdsSdkProvider::UseRetries(std::make_shared<ads_test::ManualRetryScheduler>());
+        game::AdsSdkProvider::UseRetries(std::make_shared<game::ads::sdk::QueuedDelivery>());
         auto* dispatcher =
             tw->CreateObject("MainThreadDispatcher")->AddComponent<game::MainThreadDispatcher>();
         dispatcher->Init();

@@ -15,12 +15,12 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
-#include "game/ads/sdk/ControlledAdsSdk.h"
 #include "game/app/AccountData.h"
 #include "game/app/GamePreferences.h"
 #include "game/app/MainThreadDispatcher.h"
 #include "game/app/PreferenceKeys.h"
 #include "game/app/startup/AppStartup.h"
+#include "tests/support/ControlledAdsSdk.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TestWorld.h"
 
