@@ -141,3 +141,64 @@ void BM_VirtualCallPerItem(benchmark::State& state) {
 BENCHMARK(BM_VirtualCallPerItem);
 
 }  // namespace
+
+// ---- how a routine's cost grows with the number of routines ----
+// Each reports the time per routine; compare /100 with /100000.
+
+class Ticker : public Component {
+public:
+    Routine Every(double seconds) {
+        for (;;) co_await WaitForSeconds(static_cast<float>(seconds));
+    }
+    Routine Park() {
+        for (;;) co_await WaitForSeconds(1e6f);
+    }
+};
+
+// Every routine waits half a frame, so each is due in every frame.
+void BM_TimersDueEveryFrame(benchmark::State& state) {
+    World world;
+    world.SetFixedDeltaTime(0);
+    auto* owner = world.CreateObject("owner")->AddComponent<Ticker>();
+    const auto n = state.range(0);
+    for (int64_t i = 0; i < n; ++i) owner->StartCoroutine(owner->Every(1.0 / 120));
+    world.Frame(0);
+    for (auto _ : state) world.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TimersDueEveryFrame)->Arg(100)->Arg(100000);
+
+// Waits of 1 to 64 frames: about a sixteenth of the routines are due in a frame.
+void BM_StaggeredTimers(benchmark::State& state) {
+    World world;
+    world.SetFixedDeltaTime(0);
+    auto* owner = world.CreateObject("owner")->AddComponent<Ticker>();
+    const auto n = state.range(0);
+    double due = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        double wait = (1 + static_cast<double>(i % 64)) / 60 - 1.0 / 240;
+        due += 1 / wait;
+        owner->StartCoroutine(owner->Every(wait));
+    }
+    world.Frame(0);
+    for (auto _ : state) world.Frame(1.0 / 60);
+    // Resumes per frame: each routine wakes once per its wait.
+    state.SetItemsProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * due / 60));
+}
+BENCHMARK(BM_StaggeredTimers)->Arg(100)->Arg(100000);
+
+// Start n routines on one component, stop a third one by one, the rest all at once.
+void BM_StartStop(benchmark::State& state) {
+    World world;
+    world.SetFixedDeltaTime(0);
+    auto* owner = world.CreateObject("owner")->AddComponent<Ticker>();
+    const auto n = state.range(0);
+    std::vector<Coroutine> started(static_cast<std::size_t>(n));
+    for (auto _ : state) {
+        for (auto& c : started) c = owner->StartCoroutine(owner->Park());
+        for (std::size_t i = 0; i < started.size(); i += 3) owner->StopCoroutine(started[i]);
+        owner->StopAllCoroutines();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_StartStop)->Arg(100)->Arg(100000);

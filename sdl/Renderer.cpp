@@ -330,15 +330,18 @@ SDL_Texture* Renderer::TextureOf(const engine::Asset<engine::Sprite>& sprite) {
 SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite) {
     SDL_Texture* texture = nullptr;
     std::string why;
-    if (sprite.hasPixels()) {
-        texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    sprite.width, sprite.height);
-        if (texture &&
-            SDL_UpdateTexture(texture, nullptr, sprite.rgba->data(), sprite.width * 4) != 0) {
-            SDL_DestroyTexture(texture);
-            texture = nullptr;
+    if (sprite.hasPixels() || sprite.decode) {
+        // Decoded here, on first draw; the texture is what is kept.
+        if (auto pixels = sprite.ReadPixels(why)) {
+            texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
+                                        SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+            if (texture &&
+                SDL_UpdateTexture(texture, nullptr, pixels->data(), sprite.width * 4) != 0) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+            if (!texture) why = SDL_GetError();
         }
-        if (!texture) why = SDL_GetError();
     } else if (!sprite.path.empty()) {
         const std::filesystem::path file = contentDir_ / sprite.path;
         if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {

@@ -91,6 +91,7 @@ void SdlAudioDevice::ReclaimSlots(bool force) {
 
 void SdlAudioDevice::StartVoice(const engine::VoiceStart& start) {
     if (!start.clip) return;
+    start.clip->samples();  // decode here, never on the audio thread
     VoiceMixer::Start s;
     s.voice = start.voice;
     s.clip = start.clip;

@@ -8,9 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -22,8 +25,13 @@ using Bytes = std::vector<unsigned char>;
 struct Decoded {
     int sampleRate = 0;
     int channels = 0;
-    std::vector<float> samples;
+    std::int64_t frames = 0;
+    std::vector<float> samples;  // left empty when only the header is read
 };
+
+// Reading only the header still checks everything but the decoding itself, so a clip that
+// opens has its exact length and a broken file fails where it is loaded.
+enum class Read { Header, Whole };
 
 // Decoders report the problem only; LoadFromFile puts the file name in front.
 struct DecodeError {
@@ -160,7 +168,7 @@ float DecodeSample(const unsigned char* p, const WavFormat& format) {
     return 0.0f;
 }
 
-std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out) {
+std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out, Read read) {
     const std::size_t size = bytes.size();
     if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
@@ -218,6 +226,15 @@ std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out) {
     const std::size_t sampleCount = dataSize / bytesPerSample;
     out.sampleRate = static_cast<int>(format->sampleRate);
     out.channels = format->channels;
+    out.frames = static_cast<std::int64_t>(sampleCount / static_cast<std::size_t>(format->channels));
+    if (read == Read::Header) {
+        // Only float samples can be broken; integer ones need no look until they are played.
+        if (format->tag != kFormatFloat) return std::nullopt;
+        for (std::size_t i = 0; i < sampleCount; ++i)
+            if (!std::isfinite(DecodeSample(data + i * bytesPerSample, *format)))
+                return DecodeError{"sample " + std::to_string(i) + " is not a finite number"};
+        return std::nullopt;
+    }
     out.samples.resize(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
         const float sample = DecodeSample(data + i * bytesPerSample, *format);
@@ -343,7 +360,7 @@ std::optional<DecodeError> CheckOggPages(const Bytes& bytes) {
     return std::nullopt;
 }
 
-std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
+std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read) {
     if (auto error = CheckOggPages(bytes)) return error;
     VorbisFile vorbis(bytes);
     if (const int result = vorbis.Open(); result != 0) {
@@ -368,6 +385,8 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out) {
     const int channels = info->channels;
     out.sampleRate = static_cast<int>(info->rate);
     out.channels = channels;
+    out.frames = static_cast<std::int64_t>(total);
+    if (read == Read::Header) return std::nullopt;
     out.samples.reserve(static_cast<std::size_t>(total) * channels);
     std::int64_t frames = 0;
     for (;;) {
@@ -397,7 +416,9 @@ std::optional<DecodeError> ReadFile(const std::filesystem::path& path, Bytes& by
     if (std::filesystem::is_directory(path, ec)) return DecodeError{"is a directory"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     if (in.bad()) return DecodeError{"read error"};
     return std::nullopt;
 }
@@ -445,29 +466,79 @@ std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, double seco
                        std::vector<float>(frames * channels, 0.0f));
 }
 
+namespace {
+
+std::optional<DecodeError> ReadClip(const std::filesystem::path& path, Decoded& decoded, Read read) {
+    Bytes bytes;
+    if (auto failure = ReadFile(path, bytes)) return failure;
+    if (bytes.empty()) return DecodeError{"file is empty"};
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+        return DecodeWav(bytes, decoded, read);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return DecodeOgg(bytes, decoded, read);
+    return DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path,
                                                          std::string* error) {
-    Bytes bytes;
     Decoded decoded;
-    std::optional<DecodeError> failure = ReadFile(path, bytes);
-    if (!failure) {
-        if (bytes.empty()) {
-            failure = DecodeError{"file is empty"};
-        } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-            failure = DecodeWav(bytes, decoded);
-        } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-            failure = DecodeOgg(bytes, decoded);
-        } else {
-            failure = DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
-        }
-    }
-    if (failure) {
+    if (auto failure = ReadClip(path, decoded, Read::Whole)) {
         if (error) *error = path.string() + ": " + failure->problem;
         return nullptr;
     }
     if (error) error->clear();
     return FromSamples(path.stem().string(), decoded.sampleRate, decoded.channels,
                        std::move(decoded.samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::filesystem::path& path,
+                                                     std::string* error) {
+    Decoded decoded;
+    if (auto failure = ReadClip(path, decoded, Read::Header)) {
+        if (error) *error = path.string() + ": " + failure->problem;
+        return nullptr;
+    }
+    if (error) error->clear();
+    auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), decoded.sampleRate,
+                                            decoded.channels, decoded.frames);
+    clip->lazy_ = std::make_unique<Lazy>();
+    clip->lazy_->file = path;
+    return clip;
+}
+
+AudioClip::AudioClip(Passkey, std::string name, int sampleRate, int channels,
+                     std::int64_t frames)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), frameCount_(frames) {}
+
+AudioClip::~AudioClip() = default;
+
+const std::vector<float>& AudioClip::samples() const {
+    if (!lazy_) return samples_;
+    std::call_once(lazy_->once, [this] {
+        Decoded decoded;
+        auto failure = ReadClip(lazy_->file, decoded, Read::Whole);
+        if (!failure && (decoded.sampleRate != sampleRate_ || decoded.channels != channels_ ||
+                         decoded.frames != frameCount_))
+            failure = DecodeError{"the file changed since it was loaded"};
+        if (failure) {
+            // Keep the length the game already waits for; play silence.
+            Log::Error("Audio clip " + lazy_->file.string() + " plays silent: " +
+                       failure->problem);
+            samples_.assign(static_cast<std::size_t>(frameCount_) *
+                                static_cast<std::size_t>(channels_),
+                            0.0f);
+        } else {
+            samples_ = std::move(decoded.samples);
+        }
+        lazy_->decoded.store(true, std::memory_order_release);
+    });
+    return samples_;
+}
+
+bool AudioClip::isDecoded() const {
+    return !lazy_ || lazy_->decoded.load(std::memory_order_acquire);
 }
 
 }  // namespace engine

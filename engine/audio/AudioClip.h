@@ -1,19 +1,21 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A decoded sound: interleaved float samples in [-1, 1] at a fixed rate. Immutable once made,
-// so one clip is shared by every source that plays it.
+// A sound: interleaved float samples in [-1, 1] at a fixed rate. Immutable once made, so one
+// clip is shared by every source that plays it.
 //
-// Files are decoded whole at load time: the game's clips are short voice lines, drums and
-// jingles, and a decoded clip lets the audio device and the silent device agree on timing
-// to the frame.
+// A clip opened from a file knows its exact length from the header at once, so the silent
+// device and the game's waits need nothing more; the samples are decoded the first time
+// they are asked for, which only a real device does.
 class AudioClip {
 public:
     static constexpr int kMaxChannels = 2;
@@ -38,24 +40,44 @@ public:
     // that names the file and the problem.
     static std::shared_ptr<const AudioClip> LoadFromFile(const std::filesystem::path& path,
                                                          std::string* error = nullptr);
+    // The same checks as LoadFromFile short of decoding; the samples are decoded on first
+    // use. Should the file have changed or break in the decoder by then, the clip logs an
+    // error and plays silence of its length.
+    static std::shared_ptr<const AudioClip> OpenFile(const std::filesystem::path& path,
+                                                     std::string* error = nullptr);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     std::int64_t frameCount() const { return frameCount_; }
-    // Interleaved: frame f, channel c is samples()[f * channels() + c].
-    const std::vector<float>& samples() const { return samples_; }
+    // Interleaved: frame f, channel c is samples()[f * channels() + c]. Safe from any thread;
+    // the first call on an opened clip decodes it.
+    const std::vector<float>& samples() const;
+    bool isDecoded() const;
 
     // Length in seconds, frames / rate, correctly rounded to float (what the game waits for).
     float length() const { return static_cast<float>(lengthSeconds()); }
     double lengthSeconds() const { return static_cast<double>(frameCount_) / sampleRate_; }
 
+    class Passkey {
+        friend class AudioClip;
+        Passkey() = default;
+    };
+    AudioClip(Passkey, std::string name, int sampleRate, int channels, std::int64_t frames);
+    ~AudioClip();
+
 private:
+    struct Lazy {
+        std::filesystem::path file;
+        std::once_flag once;
+        std::atomic<bool> decoded{false};
+    };
+    std::unique_ptr<Lazy> lazy_;  // null when the samples were given
     std::string name_;
     int sampleRate_;
     int channels_;
     std::int64_t frameCount_;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
 };
 
 }  // namespace engine

@@ -84,7 +84,7 @@ private:
     bool startPending_ = false;
     bool destroyRequested_ = false;
     std::int32_t listSlot_[3] = {-1, -1, -1};
-    std::vector<std::uint32_t> routines_;
+    std::uint32_t firstRoutine_ = 0;  // the scheduler's list of this component's routines
 };
 
 namespace detail {

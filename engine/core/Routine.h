@@ -26,6 +26,7 @@ public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         std::uint32_t slot = 0;  // the routine's record in the scheduler, once started
+        std::uint32_t generation = 0;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -93,3 +94,6 @@ inline Wait WaitForEndOfFrame() { return Wait(WaitKind::EndOfFrame, 0); }
 inline Wait WaitForFixedUpdate() { return Wait(WaitKind::PhysicsStep, 0); }
 
 }  // namespace engine
+
+// The awaiter's fast path is inline in the scheduler.
+#include "engine/core/Scheduler.h"  // IWYU pragma: export

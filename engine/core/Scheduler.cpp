@@ -40,7 +40,14 @@ Coroutine Scheduler::Start(Component* owner, Routine routine) {
     ++live_;
     handle.promise().scheduler = this;
     handle.promise().slot = slot;
-    if (owner) owner->routines_.push_back(slot);
+    handle.promise().generation = r.generation;
+    r.previous = 0;
+    r.next = 0;
+    if (owner) {
+        r.next = owner->firstRoutine_;
+        if (r.next) records_[r.next].previous = slot;
+        owner->firstRoutine_ = slot;
+    }
     Coroutine id{slot, r.generation};
     Resume(slot);
     return id;
@@ -69,18 +76,19 @@ void Scheduler::Stop(Coroutine routine) {
 }
 
 void Scheduler::StopAll(Component* owner) {
-    // Copy: destroying records edits the owner's list.
-    std::vector<std::uint32_t> slots = owner->routines_;
-    for (std::uint32_t slot : slots) Stop(Coroutine{slot, records_[slot].generation});
-}
-
-void Scheduler::Resume(std::uint32_t slot) {
-    records_[slot].running = true;
-    records_[slot].handle.resume();
-    // Index again: the routine may have started others, which can grow the table.
-    Record& r = records_[slot];
-    r.running = false;
-    if (r.handle.done() || r.stopped) Destroy(slot);
+    std::uint32_t slot = owner->firstRoutine_;
+    while (slot) {
+        std::uint32_t next = records_[slot].next;
+        if (records_[slot].running) {
+            records_[slot].stopped = true;  // destroyed when it suspends
+        } else {
+            Destroy(slot);
+            // The frame's destructors may have stopped the next one too: start over.
+            if (next && (!records_[next].live || records_[next].owner != owner))
+                next = owner->firstRoutine_;
+        }
+        slot = next;
+    }
 }
 
 void Scheduler::Destroy(std::uint32_t slot) {
@@ -88,9 +96,11 @@ void Scheduler::Destroy(std::uint32_t slot) {
     if (!r.live) return;
     Routine::Handle handle = r.handle;
     if (r.owner) {
-        auto& list = r.owner->routines_;
-        list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+        if (r.previous) records_[r.previous].next = r.next;
+        else r.owner->firstRoutine_ = r.next;
+        if (r.next) records_[r.next].previous = r.previous;
     }
+    r.previous = r.next = 0;
     r.live = false;
     r.handle = {};
     r.owner = nullptr;
@@ -100,7 +110,7 @@ void Scheduler::Destroy(std::uint32_t slot) {
     handle.destroy();
 }
 
-void Scheduler::Register(std::uint32_t slot, WaitKind kind, double seconds) {
+void Scheduler::RegisterOther(std::uint32_t slot, WaitKind kind, double seconds) {
     Record& r = records_[slot];
     if (r.stopped) return;  // stopped from inside itself: it will not be resumed
     Timer timer{0, ++sequence_, slot, r.generation};
@@ -132,36 +142,35 @@ void Scheduler::Register(std::uint32_t slot, WaitKind kind, double seconds) {
 void Scheduler::BeginFrame() {
     nextFrame_.swap(incomingNextFrame_);
     incomingNextFrame_.clear();
-    for (const Timer& t : incomingGame_) gameTimers_.push(t);
+    for (const Timer& t : incomingGame_) gameTimers_.Insert(t);
     incomingGame_.clear();
-    for (const Timer& t : incomingReal_) realTimers_.push(t);
+    for (const Timer& t : incomingReal_) realTimers_.Insert(t);
     incomingReal_.clear();
     for (auto& invoke : incomingInvokes_)
         invokes_.emplace(std::make_pair(invoke.due, invoke.sequence), std::move(invoke));
     incomingInvokes_.clear();
 }
 
-void Scheduler::DrainHeap(TimerHeap& heap, double now) {
-    while (!heap.empty() && heap.top().due <= now + kTimeTolerance) {
-        Timer t = heap.top();
-        heap.pop();
-        if (Find(Coroutine{t.slot, t.generation})) Resume(t.slot);
-    }
+void Scheduler::ResumeTimers(TimerWheel& wheel, double now) {
+    // What is due is fixed before any of it runs: new waits go to the incoming lists.
+    dueTimers_.clear();
+    wheel.TakeDue(now + kTimeTolerance, dueTimers_);
+    for (std::size_t i = 0; i < dueTimers_.size(); ++i)
+        ResumeIfLive(Waiter{dueTimers_[i].slot, dueTimers_[i].generation});
 }
 
 void Scheduler::ResumeDue() {
-    for (const Waiter& w : nextFrame_)
-        if (Find(Coroutine{w.slot, w.generation})) Resume(w.slot);
+    // Resumed routines add to incomingNextFrame_, never to this list.
+    for (const Waiter& w : nextFrame_) ResumeIfLive(w);
     nextFrame_.clear();
-    DrainHeap(gameTimers_, gameTime);
-    DrainHeap(realTimers_, realTime);
+    ResumeTimers(gameTimers_, gameTime);
+    ResumeTimers(realTimers_, realTime);
 }
 
 void Scheduler::ResumeWaiters(std::vector<Waiter>& waiters) {
     std::vector<Waiter> now;
     now.swap(waiters);  // waits registered while these run belong to the next point
-    for (const Waiter& w : now)
-        if (Find(Coroutine{w.slot, w.generation})) Resume(w.slot);
+    for (const Waiter& w : now) ResumeIfLive(w);
 }
 
 void Scheduler::ResumeAfterPhysicsStep() { ResumeWaiters(physicsWaiters_); }
@@ -184,11 +193,6 @@ void Scheduler::ReportException(std::uint32_t slot, std::exception_ptr error) {
 
 void Routine::promise_type::unhandled_exception() noexcept {
     if (scheduler) scheduler->ReportException(slot, std::current_exception());
-}
-
-void Wait::await_suspend(Routine::Handle handle) const {
-    Routine::promise_type& p = handle.promise();
-    p.scheduler->Register(p.slot, kind_, seconds_);
 }
 
 // ---- delayed calls ----

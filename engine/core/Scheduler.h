@@ -2,20 +2,20 @@
 
 #include <cstdint>
 #include <map>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TimerWheel.h"
 
 namespace engine {
 
 class Component;
 
-// Runs routines and delayed calls. Waiting routines sit in queues keyed by wake-up time, so
-// a frame costs what is due, not what is waiting. Anything that starts waiting during a frame
+// Runs routines and delayed calls. Timed waits sit in timing wheels, so a frame costs what
+// is due, not what is waiting, and a routine costs the same however many others there are. Anything that starts waiting during a frame
 // becomes eligible from the next frame on (a wait of 0 seconds resumes in the next frame);
 // end-of-frame and physics-step waits resume at the next such point.
 class Scheduler {
@@ -52,27 +52,27 @@ public:
     double realTime = 0;
 
     // Called by the awaiter.
-    void Register(std::uint32_t slot, WaitKind kind, double seconds);
+    void Register(const Routine::promise_type& routine, WaitKind kind, double seconds) {
+        // A routine that stopped itself is destroyed as it suspends, which makes this entry
+        // stale; the common wait need not look at the record.
+        if (kind == WaitKind::NextFrame)
+            incomingNextFrame_.push_back({routine.slot, routine.generation});
+        else
+            RegisterOther(routine.slot, kind, seconds);
+    }
 
 private:
     struct Record {
         Routine::Handle handle;
         Component* owner = nullptr;
         std::uint32_t generation = 1;
+        // The owner's routines form a list through their records, so stopping one is O(1).
+        std::uint32_t previous = 0, next = 0;
         bool live = false;
         bool running = false;
         bool stopped = false;
     };
-    struct Timer {
-        double due;
-        std::uint64_t sequence;
-        std::uint32_t slot;
-        std::uint32_t generation;
-        bool operator>(const Timer& o) const {
-            return due != o.due ? due > o.due : sequence > o.sequence;
-        }
-    };
-    using TimerHeap = std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>>;
+    using Timer = TimerWheel::Timer;
     struct Waiter {
         std::uint32_t slot;
         std::uint32_t generation;
@@ -89,8 +89,13 @@ private:
     const Record* Find(Coroutine routine) const;
     void Resume(std::uint32_t slot);
     void Destroy(std::uint32_t slot);
+    void RegisterOther(std::uint32_t slot, WaitKind kind, double seconds);
     void ResumeWaiters(std::vector<Waiter>& waiters);
-    void DrainHeap(TimerHeap& heap, double now);
+    void ResumeTimers(TimerWheel& wheel, double now);
+    void ResumeIfLive(Waiter w) {
+        const Record& r = records_[w.slot];
+        if (r.live && r.generation == w.generation) Resume(w.slot);
+    }
     static std::string Describe(const Component* owner);
 
     friend struct Routine::promise_type;
@@ -101,14 +106,28 @@ private:
     std::size_t live_ = 0;
     std::uint64_t sequence_ = 0;
 
-    TimerHeap gameTimers_, realTimers_;
-    std::vector<Timer> incomingGame_, incomingReal_;
+    TimerWheel gameTimers_, realTimers_;
+    std::vector<Timer> incomingGame_, incomingReal_, dueTimers_;
     std::vector<Waiter> physicsWaiters_, endOfFrameWaiters_;
-    // Next-frame waits skip the timer heap: they are the common case of per-frame routines.
+    // Next-frame waits skip the timing wheel: they are the common case of per-frame routines.
     std::vector<Waiter> nextFrame_, incomingNextFrame_;
 
     std::multimap<std::pair<double, std::uint64_t>, PendingInvoke> invokes_;
     std::vector<PendingInvoke> incomingInvokes_;
 };
+
+inline void Scheduler::Resume(std::uint32_t slot) {
+    records_[slot].running = true;
+    records_[slot].handle.resume();
+    // Index again: the routine may have started others, which can grow the table.
+    Record& r = records_[slot];
+    r.running = false;
+    if (r.stopped || r.handle.done()) Destroy(slot);
+}
+
+inline void Wait::await_suspend(Routine::Handle handle) const {
+    Routine::promise_type& p = handle.promise();
+    p.scheduler->Register(p, kind_, seconds_);
+}
 
 }  // namespace engine

@@ -62,6 +62,21 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
     return asset;
 }
 
+void AssetCache::ReleaseUnused() {
+    // An asset may hold others (a group its mixer), so repeat until nothing more goes.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.asset && it->second.asset.use_count() == 1) {
+                it = entries_.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 std::size_t AssetCache::size() const {
     std::size_t n = 0;
     for (const auto& [key, entry] : entries_)

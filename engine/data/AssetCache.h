@@ -45,6 +45,14 @@ public:
         return asset;
     }
 
+    // A thorough cache decodes pictures and sounds at load instead of on first use, so that
+    // every problem a file has is found at once (content validation).
+    bool thorough() const { return thorough_; }
+    void SetThorough(bool thorough) { thorough_ = thorough; }
+
+    // Drops the assets nothing but the cache holds (failures are kept, to be reported once).
+    void ReleaseUnused();
+
     // How many assets are loaded (failures not counted).
     std::size_t size() const;
     void Clear() { entries_.clear(); }
@@ -59,6 +67,7 @@ private:
     std::filesystem::path root_;
     std::map<Key, Entry> entries_;
     std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
+    bool thorough_ = false;
 };
 
 }  // namespace engine

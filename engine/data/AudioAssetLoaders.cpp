@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/data/AssetCache.h"
 #include "engine/data/StandardAssetLoaders.h"
 
 namespace engine {
@@ -13,7 +14,9 @@ namespace engine {
 namespace {
 
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
-    return AudioClip::LoadFromFile(source.file(), &error);
+    // A checking load decodes, so that what only the decoder finds is reported too.
+    if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
+    return AudioClip::OpenFile(source.file(), &error);
 }
 
 std::shared_ptr<const void> LoadMixer(AssetSource& source, std::string& error) {

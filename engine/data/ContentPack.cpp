@@ -71,8 +71,12 @@ bool ContentPack::ReadBuild(Diagnostics& diagnostics) {
         BuildScene scene{std::filesystem::path(*path).stem().string(), *path};
         if (auto sceneText = ReadContentFile(root_ / *path, error)) {
             // Only the name matters here; the scene's own problems are reported when it loads.
+            // Scenes begin with their name, so the usual case reads a few bytes of each.
+            auto quick = JsonParser::TopLevelString(*sceneText, "name");
             std::string ignored;
-            auto document = JsonParser::Parse(*sceneText, ignored);
+            std::optional<Json> document;
+            if (quick && !quick->empty()) scene.name = *quick;
+            else document = JsonParser::Parse(*sceneText, ignored);
             if (document && document->is_object()) {
                 auto name = document->find("name");
                 if (name != document->end() && name->is_string() &&
@@ -100,7 +104,11 @@ std::vector<SceneEntry> ContentPack::Catalog() {
     for (const BuildScene& scene : scenes_) {
         catalog.push_back({scene.name, [self, path = scene.path](World& world) {
                                Diagnostics diagnostics;
-                               return self->ServiceFor(world).LoadScene(path, diagnostics).complete;
+                               bool complete =
+                                   self->ServiceFor(world).LoadScene(path, diagnostics).complete;
+                               // The old scene is gone: what it alone used goes too.
+                               self->assets().ReleaseUnused();
+                               return complete;
                            }});
     }
     return catalog;

@@ -107,4 +107,63 @@ std::string JsonParser::KindOf(const Json& value) {
     }
 }
 
+namespace {
+
+// Follows the nesting depth only; stops the parse once the wanted value has been seen.
+class TopLevelFinder : public nlohmann::json_sax<Json> {
+public:
+    explicit TopLevelFinder(std::string_view key) : key_(key) {}
+    std::optional<std::string> found;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& value) override {
+        if (wanted_) {
+            found = value;
+            return false;
+        }
+        return Value();
+    }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& key) override {
+        wanted_ = depth_ == 1 && key == key_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool Value() { return !wanted_; }  // the key holds something other than a string
+    bool Open(bool object) {
+        if (wanted_ || (depth_ == 0 && !object)) return false;
+        if (++depth_ > JsonParser::kMaxDepth) return false;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return depth_ > 0;
+    }
+
+    std::string_view key_;
+    int depth_ = 0;
+    bool wanted_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string> JsonParser::TopLevelString(std::string_view text, std::string_view key) {
+    TopLevelFinder finder(key);
+    Json::sax_parse(text.begin(), text.end(), &finder, nlohmann::detail::input_format_t::json,
+                    false);
+    return finder.found;
+}
+
 }  // namespace engine

@@ -21,6 +21,11 @@ public:
     // The document, or nothing with `error` set to "bad JSON at line 3, column 8: ...".
     static std::optional<Json> Parse(std::string_view text, std::string& error);
 
+    // The string value of `key` in the top-level object, read without building the document:
+    // the parse stops as soon as the key's value is read. Nothing when the text is not an
+    // object, is broken before the key, or has no such string.
+    static std::optional<std::string> TopLevelString(std::string_view text, std::string_view key);
+
     // "a string", "a number", "a list": how messages name what a file gave.
     static std::string KindOf(const Json& value);
 };

@@ -41,4 +41,51 @@ std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::s
     return image;
 }
 
+std::optional<PngReader::Image> PngReader::ReadHeader(std::string_view bytes, std::string& error) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        error = "not a PNG file";
+        return std::nullopt;
+    }
+    // Chunks: 4-byte big-endian length, 4-byte type, data, 4-byte CRC; the last is IEND.
+    auto u32 = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+               std::uint32_t{p[3]};
+    };
+    std::size_t pos = sizeof kSignature;
+    bool ended = false;
+    while (!ended) {
+        if (bytes.size() - pos < 12) {
+            error = "bad PNG: cut off at byte " + std::to_string(bytes.size());
+            return std::nullopt;
+        }
+        const std::uint64_t length = u32(pos);
+        if (length > bytes.size() - pos - 12) {
+            error = "bad PNG: a chunk at byte " + std::to_string(pos) + " runs past the end";
+            return std::nullopt;
+        }
+        ended = bytes.compare(pos + 4, 4, "IEND") == 0;
+        pos += 12 + static_cast<std::size_t>(length);
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        error = std::string("bad PNG: ") + png.message;
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+        error = "PNG of " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                " pixels is larger than " + std::to_string(kMaxSide) + " on a side";
+        return std::nullopt;
+    }
+    Image image;
+    image.width = png.width;
+    image.height = png.height;
+    return image;
+}
+
 }  // namespace engine

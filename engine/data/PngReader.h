@@ -22,6 +22,11 @@ public:
 
     // The picture, or nothing with `error` set ("not a PNG file", libpng's reason).
     static std::optional<Image> Decode(std::string_view bytes, std::string& error);
+
+    // The picture's size without decoding it (an Image with no pixels). Checks the header
+    // as Decode does and that the chunks fill the file up to its end chunk, so a cut or
+    // padded file is refused here rather than when it is first drawn.
+    static std::optional<Image> ReadHeader(std::string_view bytes, std::string& error);
 };
 
 }  // namespace engine

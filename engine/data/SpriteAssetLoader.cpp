@@ -1,8 +1,11 @@
-// Sprites are PNG files; the loader decodes them once, so that a broken picture is an error
-// at load time and the off-screen renderer has the pixels.
+// Sprites are PNG files. The loader reads the header and checks the file's structure, so a
+// broken picture is an error at load time; the pixels are decoded when a renderer first
+// draws the sprite (a thorough load decodes them at once, to find every problem).
 
 #include <filesystem>
 
+#include "engine/data/AssetCache.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/PngReader.h"
 #include "engine/data/StandardAssetLoaders.h"
 #include "engine/ui/Sprite.h"
@@ -11,17 +14,26 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) {
-    auto bytes = source.ReadText(error);
+Sprite::Pixels DecodeFile(const std::filesystem::path& file, std::string& error) {
+    auto bytes = ReadContentFile(file, error);
     if (!bytes) return nullptr;
     auto image = PngReader::Decode(*bytes, error);
     if (!image) return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(image->rgba));
+}
+
+std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) {
+    auto bytes = source.ReadText(error);
+    if (!bytes) return nullptr;
+    auto image = PngReader::ReadHeader(*bytes, error);
+    if (!image) return nullptr;
+    if (source.cache().thorough() && !PngReader::Decode(*bytes, error)) return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::filesystem::path(source.path()).stem().string();
     sprite->path = source.path();
     sprite->width = static_cast<std::int32_t>(image->width);
     sprite->height = static_cast<std::int32_t>(image->height);
-    sprite->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(image->rgba));
+    sprite->decode = [file = source.file()](std::string& why) { return DecodeFile(file, why); };
     return sprite;
 }
 

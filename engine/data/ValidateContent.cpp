@@ -43,6 +43,7 @@ int ValidateContent(const std::string& dir, std::ostream& out) {
         // problem of the content too.
         LogCapture log;
         auto pack = ContentPack::Open(dir);
+        pack->assets().SetThorough(true);
         if (pack->ReadBuild(diagnostics) || !pack->scenes().empty()) {
             World world;
             ContentService& content = pack->ServiceFor(world);

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -309,9 +310,11 @@ TEST_F(AudioClipTest, MalformedFilesAreRefusedWithExactErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path path = Write(c.file, c.bytes);
-        std::string error;
-        EXPECT_EQ(AudioClip::LoadFromFile(path, &error), nullptr);
-        EXPECT_EQ(error, path.string() + ": " + c.error);
+        for (auto read : {&AudioClip::LoadFromFile, &AudioClip::OpenFile}) {
+            std::string error;
+            EXPECT_EQ(read(path, &error), nullptr);
+            EXPECT_EQ(error, path.string() + ": " + c.error);
+        }
     }
 }
 
@@ -415,10 +418,48 @@ TEST_F(AudioClipTest, CutOrPaddedOggIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const fs::path path = Write("cut.ogg", c.bytes);
-        std::string error;
-        EXPECT_EQ(AudioClip::LoadFromFile(path, &error), nullptr);
-        EXPECT_EQ(error, path.string() + ": " + c.error);
+        for (auto read : {&AudioClip::LoadFromFile, &AudioClip::OpenFile}) {
+            std::string error;
+            EXPECT_EQ(read(path, &error), nullptr);
+            EXPECT_EQ(error, path.string() + ": " + c.error);
+        }
     }
+}
+
+// An opened clip has its exact length at once and the same samples as a loaded one, decoded
+// only when first asked for.
+TEST_F(AudioClipTest, OpenedClipsDecodeOnFirstUseToTheSameSamples) {
+    Bytes stereo = Riff({{"fmt ", FmtBody(1, 2, 8000, 16)}, {"data", Pcm16({1, -2, 300, -400, 5, 6})}});
+    for (const fs::path& path : {Write("pcm.wav", stereo), kFixtures / "tone_stereo_44100.ogg"}) {
+        SCOPED_TRACE(path.filename().string());
+        auto loaded = Load(path);
+        std::string error = "untouched";
+        auto opened = AudioClip::OpenFile(path, &error);
+        ASSERT_TRUE(loaded && opened) << error;
+        EXPECT_EQ(error, "");
+        EXPECT_FALSE(opened->isDecoded());
+        EXPECT_EQ(opened->frameCount(), loaded->frameCount());
+        EXPECT_EQ(opened->length(), loaded->length());
+        EXPECT_EQ(opened->channels(), loaded->channels());
+        EXPECT_EQ(opened->sampleRate(), loaded->sampleRate());
+        EXPECT_EQ(opened->samples(), loaded->samples());
+        EXPECT_TRUE(opened->isDecoded());
+    }
+}
+
+// A file that breaks between opening and first play never crashes the player: the clip keeps
+// its length, plays silence and says why.
+TEST_F(AudioClipTest, AnOpenedClipWhoseFileBreaksPlaysSilenceOfItsLength) {
+    const fs::path path = Write("voice.wav", SimpleWav(1, 8000, 800));
+    auto clip = AudioClip::OpenFile(path);
+    ASSERT_TRUE(clip);
+    Write("voice.wav", SimpleWav(1, 8000, 10));
+    engine::LogCapture log;
+    EXPECT_EQ(clip->samples(), std::vector<float>(800, 0.0f));
+    EXPECT_EQ(clip->length(), 0.1f);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].text,
+              "Audio clip " + path.string() + " plays silent: the file changed since it was loaded");
 }
 
 TEST(AudioClipFactoryTest, SilentClipHasTheRequestedLength) {

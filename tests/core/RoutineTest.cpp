@@ -195,6 +195,25 @@ TEST_F(RoutineTest, StopAllAndExceptionsEndOnlyTheirRoutine) {
     EXPECT_EQ(ticks, before);
 }
 
+// Stopping routines out of the middle of an owner's list leaves the rest of the list whole.
+TEST_F(RoutineTest, StoppingSomeRoutinesOfAnOwnerKeepsTheOthers) {
+    Build();
+    int ticks[5] = {};
+    Coroutine started[5];
+    for (int i = 0; i < 5; ++i) started[i] = waiter->StartCoroutine(waiter->Counter(&ticks[i]));
+    waiter->StopCoroutine(started[1]);
+    waiter->StopCoroutine(started[4]);
+    waiter->StopCoroutine(started[2]);
+    tw.Frames(1);
+    EXPECT_EQ((std::vector<int>(ticks, ticks + 5)), (std::vector<int>{2, 1, 1, 2, 1}));
+    EXPECT_TRUE(tw->scheduler().IsRunning(started[0]));
+    EXPECT_TRUE(tw->scheduler().IsRunning(started[3]));
+    waiter->StopAllCoroutines();
+    tw.Frames(2);
+    EXPECT_EQ((std::vector<int>(ticks, ticks + 5)), (std::vector<int>{2, 1, 1, 2, 1}));
+    EXPECT_EQ(tw->scheduler().LiveRoutines(), 0u);
+}
+
 // Routines parked on long waits cost nothing until due.
 TEST_F(RoutineTest, ManyParkedRoutinesResumeInWakeOrder) {
     Build();

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/ContentPack.h"
@@ -16,6 +17,7 @@
 #include "engine/data/Diagnostics.h"
 #include "engine/data/Resources.h"
 #include "engine/data/ValidateContent.h"
+#include "engine/ui/Sprite.h"
 #include "tests/data/DataTestTypes.h"
 #include "tests/support/TestWorld.h"
 
@@ -71,7 +73,27 @@ TEST_F(ContentPackTest, OneAssetIsSharedBetweenScenes) {
     engine::Asset<engine::AnimationCurve> second = Root("Holder")->GetComponent<Probe>()->curve;
     ASSERT_TRUE(first);
     EXPECT_EQ(first.get(), second.get());
-    EXPECT_EQ(pack_->assets().size(), loaded);  // nothing new was read
+    EXPECT_LE(pack_->assets().size(), loaded);  // nothing new was read
+}
+
+// A scene load drops what only the cache still holds, and keeps what something uses.
+TEST_F(ContentPackTest, ASceneLoadReleasesAssetsNothingUses) {
+    pack_->Install(tw.world());
+    auto& assets = pack_->assets();
+    engine::Asset<engine::Sprite> held = assets.Load<engine::Sprite>("sprites/dot.png");
+    std::weak_ptr<const engine::Sprite> alsoUnheld = assets.Load<engine::Sprite>("sprites/dot.png");
+    held.reset();
+    EXPECT_FALSE(alsoUnheld.expired());  // only the cache holds it now
+    engine::Asset<engine::AnimationCurve> curve = assets.Load<engine::AnimationCurve>("curves/ease.json");
+    tw->LoadScene("First");
+    tw.Frame();
+    EXPECT_TRUE(alsoUnheld.expired());
+    std::weak_ptr<const engine::AudioClip> beep = Root("Board")->GetComponent<Probe>()->clip;
+    EXPECT_FALSE(beep.expired());  // the scene uses it
+    tw->LoadScene("Second");
+    tw.Frame();
+    EXPECT_TRUE(beep.expired());  // only the first scene did
+    EXPECT_EQ(assets.Load<engine::AnimationCurve>("curves/ease.json").get(), curve.get());
 }
 
 TEST_F(ContentPackTest, SceneTemplateClonesRemapInternalReferencesAndKeepExternalOnes) {

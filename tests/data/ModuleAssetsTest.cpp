@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -51,19 +56,74 @@ protected:
     engine::ContentService* content_ = nullptr;
 };
 
-TEST_F(ModuleAssetsTest, SpritesAreDecodedPngs) {
+TEST_F(ModuleAssetsTest, SpritesKnowTheirSizeAtLoadAndDecodeWhenFirstRead) {
     auto sprite = Asset<engine::Sprite>("sprites/dot.png");
     ASSERT_TRUE(sprite) << error;
     EXPECT_EQ(sprite->name, "dot");
     EXPECT_EQ(sprite->path, "sprites/dot.png");
     EXPECT_EQ(sprite->width, 3);
     EXPECT_EQ(sprite->height, 2);
-    ASSERT_TRUE(sprite->hasPixels());
-    const auto& px = *sprite->rgba;
+    EXPECT_FALSE(sprite->hasPixels());  // nothing decoded until something draws it
+    std::string why;
+    auto pixels = sprite->ReadPixels(why);
+    ASSERT_TRUE(pixels) << why;
+    const auto& px = *pixels;
+    ASSERT_EQ(px.size(), 3u * 2u * 4u);
     // Top row first: the top-left pixel is opaque red, the bottom-right half-transparent blue.
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ((std::vector<int>{px[20], px[21], px[22], px[23]}),
               (std::vector<int>{0, 0, 255, 128}));
+}
+
+// Broken pictures fail where they are loaded, not when first drawn; what only the decoder can
+// see fails a thorough load, and a plain one's first read reports it instead of crashing.
+TEST_F(ModuleAssetsTest, BrokenPicturesFailAtLoadOrReportOnFirstRead) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("sf_sprites_" + std::to_string(::getpid()));
+    fs::create_directories(root / "sprites");
+    std::ifstream in(fs::path(datatest::FixturePack()) / "sprites/dot.png", std::ios::binary);
+    const std::string good(std::istreambuf_iterator<char>(in), {});
+    const std::size_t idat = good.find("IDAT") - 4, iend = good.find("IEND") - 4;
+    std::string flipped = good;
+    flipped[idat + 9] = static_cast<char>(flipped[idat + 9] ^ 0x5a);  // inside the pixel data
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(root / "sprites" / name, std::ios::binary) << bytes;
+    };
+    write("cut.png", good.substr(0, idat + 10));
+    write("noend.png", good.substr(0, iend));
+    write("flipped.png", flipped);
+    write("changes.png", good);
+
+    struct Case {
+        const char* file;
+        bool loads, loadsThorough;
+    };
+    for (Case c : {Case{"cut.png", false, false}, Case{"noend.png", false, false},
+                   Case{"flipped.png", true, false}}) {
+        for (bool thorough : {false, true}) {
+            auto pack = engine::ContentPack::Open(root);
+            pack->assets().SetThorough(thorough);
+            std::string why;
+            auto sprite =
+                pack->assets().Load<engine::Sprite>(std::string("sprites/") + c.file, diagnostics, why);
+            EXPECT_EQ(bool(sprite), thorough ? c.loadsThorough : c.loads) << c.file << " " << why;
+            if (!sprite) {
+                EXPECT_NE(why.find("bad PNG"), std::string::npos) << why;
+            } else {
+                EXPECT_FALSE(sprite->ReadPixels(why)) << c.file;
+                EXPECT_NE(why.find("PNG"), std::string::npos) << why;
+            }
+        }
+    }
+    // A file that changes size after it loaded is not drawn with the old size.
+    auto pack = engine::ContentPack::Open(root);
+    std::string why;
+    auto sprite = pack->assets().Load<engine::Sprite>("sprites/changes.png", diagnostics, why);
+    ASSERT_TRUE(sprite) << why;
+    write("changes.png", "not a picture any more");
+    EXPECT_FALSE(sprite->ReadPixels(why));
+    EXPECT_EQ(why, "not a PNG file");
+    fs::remove_all(root);
 }
 
 TEST_F(ModuleAssetsTest, PicturesThatAreNotPngsAreUnreadable) {

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Measures each performance figure next to its baseline in one run and prints the table.
+
+Usage: tools/bench_table.py [BUILD_DIR]   (default build/release; scripts/bench.sh calls it)
+
+Each row gives the figure, its baseline measured in the same run, their ratio and whether
+the goal holds. Timings are medians of several runs; the machine may be shared, so read the
+ratios rather than the absolute figures.
+"""
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/release"))
+SEEKFIND = os.path.join(BUILD, "cli/seekfind")
+BARE_SDL = os.path.join(BUILD, "bench/bare_sdl")
+CONTENT = os.path.join(ROOT, "content")
+LEVELS = range(1, 9)
+
+
+def run_benchmarks(program, pattern, extra=()):
+    """Google-benchmark results by name: the median of three repetitions, in ns."""
+    out = subprocess.run([os.path.join(BUILD, "bench", program), "--benchmark_filter=" + pattern,
+                          "--benchmark_format=json", "--benchmark_repetitions=3",
+                          "--benchmark_report_aggregates_only=true", *extra],
+                         check=True, capture_output=True, text=True).stdout
+    results = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+        results[b["run_name"]] = dict(b, ns=b["real_time"] * scale)
+    return results
+
+
+def run_process(args):
+    """(wall seconds, peak RSS in MB, stdout) of one run of a program."""
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    start = time.perf_counter()
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env,
+                            cwd=ROOT)
+    out = proc.stdout.read().decode()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        raise SystemExit(f"{' '.join(args)} failed with {proc.returncode}")
+    return wall, usage.ru_maxrss / 1024, out
+
+
+def median_process(args, runs):
+    results = [run_process(args) for _ in range(runs)]
+    return (statistics.median(r[0] for r in results), max(r[1] for r in results), results[0][2])
+
+
+rows = []
+
+
+def row(figure, now, baseline, ratio, goal, met):
+    rows.append((figure, now, baseline, ratio, goal, "yes" if met else "NO"))
+
+
+def main():
+    headless = [SEEKFIND, "--headless", "--content", CONTENT]
+
+    # Whole-process figures first, while the machine is quietest.
+    bare_wall, bare_rss, _ = median_process([BARE_SDL], 9)
+    start_wall, _, _ = median_process(headless + ["--seconds", "0.0167"], 9)
+    row("cold start to the first frame, headless", f"{start_wall * 1e3:.1f} ms",
+        f"bare SDL2 program {bare_wall * 1e3:.1f} ms", f"{start_wall / bare_wall:.2f}x",
+        "<= 15 ms and <= 1.5x", start_wall <= 0.015 and start_wall <= 1.5 * bare_wall)
+
+    level_rss = {n: run_process(headless + ["--scene", f"Level{n}", "--seconds", "1"])[1]
+                 for n in LEVELS}
+    play_wall, play_rss, transcript = median_process(headless + ["--autoplay"], 3)
+    match = re.search(r"summary: (\d+) frames, ([0-9.]+) s of game time", transcript)
+    frames, game_seconds = int(match.group(1)), float(match.group(2))
+    worst = max(level_rss, key=level_rss.get)
+    row("peak RSS, one level loaded, headless", f"Level{worst} {level_rss[worst]:.1f} MB",
+        f"bare SDL2 program {bare_rss:.1f} MB", f"{level_rss[worst] / bare_rss:.2f}x",
+        "<= 25 MB", level_rss[worst] <= 25)
+    row("peak RSS, whole play-through, headless", f"{play_rss:.1f} MB",
+        f"bare SDL2 program {bare_rss:.1f} MB", f"{play_rss / bare_rss:.2f}x", "<= 40 MB",
+        play_rss <= 40)
+
+    game = run_benchmarks("bench_Game", "LevelLoadFrame|RenderLevel|EmptyWorldFrames")
+    empty = next(v for k, v in game.items() if k.startswith("BM_EmptyWorldFrames"))
+    speed = game_seconds / play_wall
+    empty_speed = game_seconds / (empty["ns"] * 1e-9 * frames / 13596)
+    row("full headless play-through, game s per wall s",
+        f"{speed:,.0f}x ({game_seconds:.1f} s in {play_wall:.2f} s)",
+        f"empty world {empty_speed:,.0f}x", f"{speed / empty_speed:.3f} of empty", ">= 5,000x",
+        speed >= 5000)
+
+    loads = {n: v["ns"] / 1e6 for k, v in game.items() for n in LEVELS
+             if k == f"BM_LevelLoadFrame/{n}/manual_time"}
+    worst = max(loads, key=loads.get)
+    row("level load frame, headless", f"Level{worst} {loads[worst]:.1f} ms", "16.7 ms frame",
+        f"{loads[worst] / 16.7:.2f}x", "<= 15 ms", loads[worst] <= 15)
+
+    p99 = {n: v["p99_ms"] for k, v in game.items() for n in LEVELS
+           if k == f"BM_RenderLevel/{n}/iterations:200/manual_time"}
+    worst = max(p99, key=p99.get)
+    row("software render 1080p, P99 of the busiest level", f"Level{worst} {p99[worst]:.1f} ms",
+        "16.7 ms frame", f"{p99[worst] / 16.7:.2f}x", "<= 8 ms", p99[worst] <= 8)
+
+    core = run_benchmarks("bench_Core", "RoutineResume|VirtualCallPerItem|BareVirtualLoop|"
+                          "FrameWithUpdatingComponents|TimersDueEveryFrame|StaggeredTimers|"
+                          "StartStop")
+    virtual = core["BM_VirtualCallPerItem"]["ns"] / 10000
+    resume = core["BM_RoutineResume"]["ns"] / 10000
+    row("one-frame routine resume", f"{resume:.2f} ns", f"virtual call {virtual:.2f} ns",
+        f"{resume / virtual:.2f}x", "<= 3x", resume <= 3 * virtual)
+
+    for kind, name in [("timers due every frame", "TimersDueEveryFrame"),
+                       ("staggered timers", "StaggeredTimers"), ("start+stop", "StartStop")]:
+        small = core[f"BM_{name}/100"]["items_per_second"]
+        large = core[f"BM_{name}/100000"]["items_per_second"]
+        row(f"per-routine cost, 100 -> 100,000 routines: {kind}",
+            f"{1e9 / large:.1f} ns at 100,000", f"{1e9 / small:.1f} ns at 100",
+            f"{small / large:.2f}x", "<= 1.2x", small / large <= 1.2)
+
+    per_component = core["BM_FrameWithUpdatingComponents"]["ns"] / 10000
+    mixed = core["BM_BareVirtualLoop"]["ns"] / 10000
+    row("per active component per frame, four types", f"{per_component:.2f} ns",
+        f"one-type virtual loop {virtual:.2f} ns (four-type {mixed:.2f} ns)",
+        f"{per_component / virtual:.2f}x", "< 1x (faster than a virtual call)",
+        per_component < virtual)
+
+    widths = [max(len(str(r[i])) for r in rows + [HEADER]) for i in range(len(HEADER))]
+    for r in [HEADER, tuple("-" * w for w in widths)] + rows:
+        print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
+
+
+HEADER = ("Figure", "Now", "Baseline (same run)", "Ratio", "Goal", "Met")
+
+if __name__ == "__main__":
+    main()
