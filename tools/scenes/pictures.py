@@ -143,7 +143,13 @@ def lantern(ctx, spot):
              IsHideMainObject=False, AudioLoop=False, EnableOtherObjects=["#" + glow["id"]],
              playClip=sound(ctx.manifest, "sparkle")),
     ])
-    return [glow, lamp, sparks]
+    parts = [glow, lamp, sparks]
+    if spot.get("post"):
+        # Standing in the grass rather than hanging in the air.
+        length = spot["post"]
+        parts.insert(1, obj(pid + "Post", "Post", rect=at((x, y - 100 - length / 2), (12, length)),
+                            components=[image(color="#6D4C41FF", raycast=False)]))
+    return parts
 
 
 def switch(ctx, spot):
