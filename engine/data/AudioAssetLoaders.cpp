@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/data/AssetCache.h"
+#include "engine/data/JsonParser.h"
 #include "engine/data/StandardAssetLoaders.h"
 
 namespace engine {

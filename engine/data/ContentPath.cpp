@@ -1,5 +1,6 @@
 #include "engine/data/ContentPath.h"
 
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -41,7 +42,14 @@ std::optional<std::string> NormalizeContentPath(std::string_view path, std::stri
     return normal;
 }
 
-std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& error,
+std::string ContentFile(std::string_view root, std::string_view path) {
+    std::string file(root);
+    if (!file.empty() && file.back() != '/' && !path.empty()) file += '/';
+    file += path;
+    return file;
+}
+
+std::optional<std::string> ReadContentFile(const std::string& file, std::string& error,
                                            std::size_t limit) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {

@@ -1,5 +1,6 @@
 #include "engine/data/ContentService.h"
 
+#include <filesystem>
 #include <system_error>
 
 #include "engine/data/ContentPack.h"
@@ -27,11 +28,11 @@ SceneLoader::Result ContentService::LoadScene(std::string_view path, Diagnostics
         return {};
     }
     std::error_code ec;
-    if (!std::filesystem::exists(pack_->root() / *normal, ec)) {
+    if (!std::filesystem::exists(ContentFile(pack_->root(), *normal), ec)) {
         diagnostics.Report({*normal, "", ""}, "missing scene file");
         return {};
     }
-    auto text = ReadContentFile(pack_->root() / *normal, error);
+    auto text = ReadContentFile(ContentFile(pack_->root(), *normal), error);
     if (!text) {
         diagnostics.Report({*normal, "", ""}, "unreadable scene file: " + error);
         return {};
@@ -73,9 +74,9 @@ ContentService::Template* ContentService::Find(std::string_view path, Diagnostic
     std::string reason;
     std::optional<std::string> text;
     std::optional<Json> document;
-    if (!std::filesystem::exists(pack_->root() / name, ec)) {
+    if (!std::filesystem::exists(ContentFile(pack_->root(), name), ec)) {
         t.error = "missing template file '" + name + "'";
-    } else if (!(text = ReadContentFile(pack_->root() / name, reason))) {
+    } else if (!(text = ReadContentFile(ContentFile(pack_->root(), name), reason))) {
         t.error = "unreadable template '" + name + "': " + reason;
     } else if (!(document = JsonParser::Parse(*text, reason))) {
         t.error = "unreadable template '" + name + "': " + reason;

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-Sprite::Pixels DecodeFile(const std::filesystem::path& file, std::string& error) {
+Sprite::Pixels DecodeFile(const std::string& file, std::string& error) {
     auto bytes = ReadContentFile(file, error);
     if (!bytes) return nullptr;
     auto image = PngReader::Decode(*bytes, error);
