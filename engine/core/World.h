@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class TraceSink;
+
 // Game-visible times are 32-bit floats; the scheduler keeps its own exact clock.
 struct TimeState {
     float deltaTime = 0;          // scaled length of this frame
@@ -214,6 +216,7 @@ private:
 
     void EndBatch();
     void PerformSceneLoad(int buildIndex);
+    static void TraceLoad(TraceSink& sink, std::string_view scene, bool known);
     void RunStarts();
     void FixedSteps();
     void ProcessDestroys();
