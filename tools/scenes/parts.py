@@ -39,35 +39,51 @@ def guide(manifest, panel_top):
                children=children), (0, 0, centre[0] + 120, centre[1] + 175)
 
 
+# The gate's layout, in canvas units. On the smallest phones a canvas unit is about a third
+# of a point, so every control is at least 130 units (44 pt) across and the text is 56 units
+# (about 20 pt). The text keeps clear of the close button's column.
+GATE_PANEL = (1500, 900)
+GATE_CLOSE = 140
+GATE_KEY = (160, 150)
+GATE_FONT = 56
+
+
 def gate(prefix, manifest, on_passed, sorting):
     """A parental gate: the gate itself (an active object with no picture) and its window,
     inactive until opened: the grown-ups line and task, ten numbers and a close button."""
     voice = manifest["lines"]["parentGate"][0]["voice"]
+    panel_w, panel_h = GATE_PANEL
+    close_x = panel_w / 2 - 30 - GATE_CLOSE / 2
+    close_y = panel_h / 2 - 30 - GATE_CLOSE / 2
+    text_w = 2 * (close_x - GATE_CLOSE / 2 - 30)
     pad = []
     for n in range(10):
         column, row = n % 5, n // 5
         pad.append(obj(f"{prefix}Number{n}", f"Number{n}",
-                       rect={"anchoredPosition": [-320 + 160 * column, -20 - 150 * row],
-                             "sizeDelta": [130, 120]},
-                       components=[image(color="#5B8DEFFF"), comp("Button")],
+                       rect={"anchoredPosition": [-380 + 190 * column, -90 - 180 * row],
+                             "sizeDelta": list(GATE_KEY)},
+                       components=[image("sprites/ui/gate_key.png"),
+                                   comp("Button", pressedTint=[0.62, 0.62, 0.72, 1])],
                        children=[obj(f"{prefix}Number{n}Label", "Label", rect=STRETCH,
-                                     components=[comp("Text", text=str(n), fontSize=64,
+                                     components=[comp("Text", text=str(n), fontSize=76,
                                                       alignment="MiddleCenter",
                                                       color="#FFFFFFFF", raycastTarget=False)])]))
     window = obj(f"{prefix}Window", "GateWindow", active=False, rect=STRETCH, components=[
         comp("Canvas", overrideSorting=True, sortingOrder=sorting),
         image(color=[0, 0, 0, 0.55]),
     ], children=[
-        obj(f"{prefix}Panel", "Panel", rect={"sizeDelta": [900, 600]},
+        obj(f"{prefix}Panel", "Panel", rect={"sizeDelta": list(GATE_PANEL)},
             components=[image("sprites/ui/gate_panel.png")], children=[
                 obj(f"{prefix}Instruction", "Instruction",
-                    rect={"anchoredPosition": [0, 180], "sizeDelta": [800, 180]},
-                    components=[comp("Text", fontSize=34, alignment="MiddleCenter",
-                                     raycastTarget=False)]),
+                    rect={"anchoredPosition": [0, 245], "sizeDelta": [text_w, 370]},
+                    components=[comp("Text", fontSize=GATE_FONT, alignment="MiddleCenter",
+                                     color="#4A3B6BFF", raycastTarget=False)]),
                 *pad,
                 obj(f"{prefix}Close", "Close",
-                    rect={"anchoredPosition": [410, 260], "sizeDelta": [110, 110]},
-                    components=[image("sprites/ui/close.png"), comp("Button")]),
+                    rect={"anchoredPosition": [close_x, close_y],
+                          "sizeDelta": [GATE_CLOSE, GATE_CLOSE]},
+                    components=[image("sprites/ui/close.png"),
+                                comp("Button", pressedTint=[0.7, 0.7, 0.7, 1])]),
             ]),
     ])
     fields = {"window": f"#{prefix}Window", "instruction": f"#{prefix}Instruction",
@@ -85,29 +101,36 @@ def rate_window(manifest):
     Rating opens a store page, so it waits behind a parental gate of its own."""
     rate_gate, rate_gate_window = gate("rateGate", manifest,
                                        [call("#rate", "RateWindow", "Rate")], 65)
+    def answer(id_, name, sprite, x, key, calls):
+        return obj(id_, name, rect={"anchoredPosition": [x, -220], "sizeDelta": [380, 130]},
+                   components=[image(sprite), comp("Button", onClick=calls,
+                                                   pressedTint=[0.7, 0.7, 0.7, 1])],
+                   children=[obj(id_ + "Label", "Label", rect=STRETCH, components=[
+                       comp("Text", fontSize=50, alignment="MiddleCenter", color="#FFFFFFFF",
+                            raycastTarget=False),
+                       comp("LocalizedText", key=key)])])
+    # Worded for the parent: what the stars mean, and two answers in words.
     window = obj("rateWindow", "Window", rect=STRETCH, components=[
         image(color=[0, 0, 0, 0.55]),
     ], children=[
-        obj("ratePanel", "Panel", rect={"sizeDelta": [900, 600]},
+        obj("ratePanel", "Panel", rect={"sizeDelta": [1200, 720]},
             components=[image("sprites/ui/rate_window.png")], children=[
-                obj("rateText", "Question", rect={"anchoredPosition": [0, -40],
-                                                  "sizeDelta": [800, 90]},
-                    components=[comp("Text", fontSize=40, alignment="MiddleCenter",
+                obj("rateText", "Question", rect={"anchoredPosition": [0, 25],
+                                                  "sizeDelta": [1060, 270]},
+                    components=[comp("Text", fontSize=48, alignment="MiddleCenter",
                                      color="#4A3A6AFF", raycastTarget=False),
                                 comp("LocalizedText", key="rate.text")]),
-                obj("rateOk", "Rate", rect={"anchoredPosition": [-150, -170],
-                                            "sizeDelta": [150, 150]},
-                    components=[image("sprites/ui/ok.png"), comp("Button", onClick=[
-                        call("#rateGate", "ParentalGate", "Open")])]),
-                obj("rateLater", "Later", rect={"anchoredPosition": [150, -170],
-                                                "sizeDelta": [150, 150]},
-                    components=[image("sprites/ui/close.png"), comp("Button", onClick=[
-                        call("#rate", "RateWindow", "Close")])]),
+                answer("rateOk", "Rate", "sprites/ui/button_green.png", -220, "rate.yes",
+                       [call("#rateGate", "ParentalGate", "Open")]),
+                answer("rateLater", "Later", "sprites/ui/button_blue.png", 220, "rate.later",
+                       [call("#rate", "RateWindow", "Close")]),
             ]),
     ])
     return obj("rate", "RateWindow", rect={}, components=[
         comp("Canvas", sortingOrder=60),
-        comp("RateWindow", window="#rateWindow", links="settings/Links.json"),
+        # After the applause (a second's wait, the clip, a second to hide) and the first
+        # flight of the end-of-level objects.
+        comp("RateWindow", window="#rateWindow", links="settings/Links.json", showDelay=4),
     ], children=[window, rate_gate, rate_gate_window])
 
 
