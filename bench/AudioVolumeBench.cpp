@@ -3,10 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -15,23 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -53,14 +34,14 @@ void BM_SetVolumeOnPlayingSources(benchmark::State& state) {
         sources.push_back(s);
     }
     bool odd = false;
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = testing_support::AllocationCount();
     for (auto _ : state) {
         // A changing value, so that every write reaches the voices.
         const float volume = (odd = !odd) ? 0.3f : 0.7f;
         for (AudioSource* s : sources) s->SetVolume(volume);
         benchmark::ClobberMemory();
     }
-    const std::size_t allocations = g_allocations.load() - before;
+    const std::size_t allocations = testing_support::AllocationCount() - before;
     state.SetItemsProcessed(state.iterations() * kSources);
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations) state.SkipWithError("setting volumes allocated");

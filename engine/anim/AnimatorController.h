@@ -7,7 +7,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 

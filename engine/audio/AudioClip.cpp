@@ -6,9 +6,11 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -542,8 +544,15 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
                        std::move(decoded.samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path,
+struct AudioClip::Lazy {
+    std::filesystem::path file;
+    std::once_flag once;
+    std::atomic<bool> decoded{false};
+};
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::string& file,
                                                          std::string* error) {
+    const std::filesystem::path path(file);
     Decoded decoded;
     if (auto failure = ReadClip(path, decoded, Read::Whole)) {
         if (error) *error = path.string() + ": " + failure->problem;
@@ -554,8 +563,9 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::
                        std::move(decoded.samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::filesystem::path& path,
+std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::string& file,
                                                      std::string* error) {
+    const std::filesystem::path path(file);
     Decoded decoded;
     if (auto failure = ReadClip(path, decoded, Read::Header)) {
         if (error) *error = path.string() + ": " + failure->problem;

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,12 +41,12 @@ public:
     // recognised by its contents rather than its extension. The clip is named after the
     // file's stem. On failure returns null and, when `error` is given, sets it to a message
     // that names the file and the problem.
-    static std::shared_ptr<const AudioClip> LoadFromFile(const std::filesystem::path& path,
+    static std::shared_ptr<const AudioClip> LoadFromFile(const std::string& path,
                                                          std::string* error = nullptr);
     // The same checks as LoadFromFile short of decoding; the samples are decoded on first
     // use. Should the file have changed or break in the decoder by then, the clip logs an
     // error and plays silence of its length.
-    static std::shared_ptr<const AudioClip> OpenFile(const std::filesystem::path& path,
+    static std::shared_ptr<const AudioClip> OpenFile(const std::string& path,
                                                      std::string* error = nullptr);
     // Decodes a file's bytes at once; `error` gets the problem alone.
     static std::shared_ptr<const AudioClip> LoadFromMemory(std::string name,
@@ -77,11 +74,7 @@ public:
     ~AudioClip();
 
 private:
-    struct Lazy {
-        std::filesystem::path file;
-        std::once_flag once;
-        std::atomic<bool> decoded{false};
-    };
+    struct Lazy;                  // the file and its one decoding, for a clip opened lazily
     std::unique_ptr<Lazy> lazy_;  // null when the samples were given
     std::string name_;
     int sampleRate_;

@@ -13,8 +13,9 @@ namespace engine {
 // the same pair unsubscribes what it subscribed. The subscriber list is an immutable snapshot
 // replaced by compare-and-swap: subscribing is safe from any thread, and raising iterates the
 // snapshot it started with. (The swap is guarded by a small mutex rather than
-// std::atomic<std::shared_ptr>, whose lock-bit implementation the thread sanitizer cannot see.) A subscriber that is an engine object and has been destroyed is
-// skipped rather than called.
+// std::atomic<std::shared_ptr>, whose lock-bit implementation the thread sanitizer cannot
+// see.) A subscriber that is an engine object and has been destroyed is skipped rather than
+// called.
 class MulticastEvent {
 public:
     MulticastEvent() : list_(std::make_shared<const List>()) {}

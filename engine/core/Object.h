@@ -49,7 +49,9 @@ class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: reads like a pointer
-    Ref(T* object) { id = object ? static_cast<const Object*>(object)->id() : ObjectId{}; }  // NOLINT
+    Ref(T* object) {  // NOLINT: reads like a pointer
+        id = object ? static_cast<const Object*>(object)->id() : ObjectId{};
+    }
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -122,11 +123,6 @@ public:
 };
 
 // ---- how C++ types map to field types -------------------------------------------------
-
-// Specialise to give an enumeration its names: a static function Values() returning
-// std::vector<std::pair<std::string, int>>, and a static Name().
-template <class E>
-struct EnumNames;
 
 template <class T, class = void>
 struct FieldTraits;  // specialised below for every supported field type

@@ -15,9 +15,10 @@ namespace engine {
 class Component;
 
 // Runs routines and delayed calls. Timed waits sit in timing wheels, so a frame costs what
-// is due, not what is waiting, and a routine costs the same however many others there are. Anything that starts waiting during a frame
-// becomes eligible from the next frame on (a wait of 0 seconds resumes in the next frame);
-// end-of-frame and physics-step waits resume at the next such point.
+// is due, not what is waiting, and a routine costs the same however many others there are.
+// Anything that starts waiting during a frame becomes eligible from the next frame on (a wait
+// of 0 seconds resumes in the next frame); end-of-frame and physics-step waits resume at the
+// next such point.
 class Scheduler {
 public:
     Scheduler() = default;

@@ -1,6 +1,7 @@
 #include "engine/data/AssetCache.h"
 
 #include <exception>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/data/AssetLoaders.h"
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-AssetCache::AssetCache(std::filesystem::path root) : root_(std::move(root)) {}
+AssetCache::AssetCache(std::string root) : root_(std::move(root)) {}
 
 std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_view path,
                                              Diagnostics& diagnostics, std::string& error) {
@@ -39,7 +40,7 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
     } else if (!part.empty() && !loader->takesParts) {
         entry.error = "'" + name + "' names a part of a file, but " + loader->typeName +
                       " files have no parts";
-    } else if (!std::filesystem::exists(root_ / *normal, ec)) {
+    } else if (!std::filesystem::exists(ContentFile(root_, *normal), ec)) {
         entry.error = "missing asset file '" + *normal + "'";
     } else {
         loading_.insert(key);

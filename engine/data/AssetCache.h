@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,11 +20,11 @@ namespace engine {
 // only, like the scene loads that use it.
 class AssetCache {
 public:
-    explicit AssetCache(std::filesystem::path root);
+    explicit AssetCache(std::string root);
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::string& root() const { return root_; }
 
     // The asset at `path` ("sprites/cow.png", or "audio/Mixer.json#English" for a part of a
     // file) as the given type. Null with `error` set ("missing asset file 'sprites/cow.png'")
@@ -70,7 +69,7 @@ private:
     };
     using Key = std::pair<std::type_index, std::string>;
 
-    std::filesystem::path root_;
+    std::string root_;
     std::map<Key, Entry> entries_;
     std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
     bool thorough_ = false;

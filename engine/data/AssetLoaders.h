@@ -46,14 +46,8 @@ public:
     static void RegisterRecordAsset() {
         Register(typeid(T), TypeOf<T>().name,
                  [](AssetSource& source, std::string& error) -> std::shared_ptr<const void> {
-                     auto json = source.ReadJson(error);
-                     if (!json) return nullptr;
-                     if (!json->is_object()) {
-                         error = "expected an object of " + TypeOf<T>().name + " fields";
-                         return nullptr;
-                     }
                      auto record = std::make_shared<T>();
-                     source.ReadRecord(TypeOf<T>(), record.get(), *json, TypeOf<T>().name);
+                     if (!source.ReadRecordFile(TypeOf<T>(), record.get(), error)) return nullptr;
                      return record;
                  });
     }

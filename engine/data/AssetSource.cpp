@@ -12,9 +12,7 @@ AssetSource::AssetSource(AssetCache& cache, Diagnostics& diagnostics, std::strin
                          std::string part)
     : cache_(cache), diagnostics_(diagnostics), path_(std::move(path)), part_(std::move(part)) {}
 
-std::filesystem::path AssetSource::file() const {
-    return cache_.root() / path_;
-}
+std::string AssetSource::file() const { return ContentFile(cache_.root(), path_); }
 
 std::optional<std::string> AssetSource::ReadText(std::string& error, std::size_t limit) const {
     return ReadContentFile(cache_.root(), path_, error, limit);
@@ -30,6 +28,17 @@ void AssetSource::ReadRecord(const TypeInfo& type, void* record, const Json& fie
                              const std::string& prefix) {
     FieldReader reader(diagnostics_, path_, &cache_, nullptr);
     reader.ReadFields(type, record, fields, prefix);
+}
+
+bool AssetSource::ReadRecordFile(const TypeInfo& type, void* record, std::string& error) {
+    auto json = ReadJson(error);
+    if (!json) return false;
+    if (!json->is_object()) {
+        error = "expected an object of " + type.name + " fields";
+        return false;
+    }
+    ReadRecord(type, record, *json, type.name);
+    return true;
 }
 
 void AssetSource::Report(const std::string& field, std::string_view message) {

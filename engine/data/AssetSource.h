@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/ContentPath.h"
-#include "engine/data/JsonParser.h"
+#include "engine/data/JsonFwd.h"
 
 namespace engine {
 
@@ -25,7 +24,7 @@ public:
     const std::string& path() const { return path_; }
     // What follows '#' in "audio/Mixer.json#English": a part of the file; usually empty.
     const std::string& part() const { return part_; }
-    std::filesystem::path file() const;
+    std::string file() const;
     AssetCache& cache() { return cache_; }
     Diagnostics& diagnostics() { return diagnostics_; }
 
@@ -39,6 +38,9 @@ public:
     // component's; problems are reported against this file and the record still loads.
     void ReadRecord(const TypeInfo& type, void* record, const Json& fields,
                     const std::string& prefix);
+    // The whole file as one record of the type: false with `error` set when it is not JSON or
+    // not an object; problems in its fields are reported and the record still loads.
+    bool ReadRecordFile(const TypeInfo& type, void* record, std::string& error);
     // Reports a problem in this file that the asset survives ("keys[2].time: ...").
     void Report(const std::string& field, std::string_view message);
 

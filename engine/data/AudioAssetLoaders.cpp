@@ -8,6 +8,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/ContentPath.h"
+#include "engine/data/JsonParser.h"
 #include "engine/data/StandardAssetLoaders.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/data/ContentPack.h"
 
+#include <filesystem>
 #include <set>
 #include <system_error>
 
@@ -15,11 +16,11 @@ namespace {
 constexpr const char* kBuildFile = "build.json";
 }
 
-std::shared_ptr<ContentPack> ContentPack::Open(std::filesystem::path root) {
+std::shared_ptr<ContentPack> ContentPack::Open(std::string root) {
     return std::shared_ptr<ContentPack>(new ContentPack(std::move(root)));
 }
 
-ContentPack::ContentPack(std::filesystem::path root) : root_(root), assets_(std::move(root)) {}
+ContentPack::ContentPack(std::string root) : root_(root), assets_(std::move(root)) {}
 
 bool ContentPack::ReadBuild(Diagnostics& diagnostics) {
     buildRead_ = true;
@@ -30,13 +31,13 @@ bool ContentPack::ReadBuild(Diagnostics& diagnostics) {
     };
     std::error_code ec;
     if (!std::filesystem::is_directory(root_, ec)) {
-        diagnostics.ReportText("content folder '" + root_.string() + "' does not exist");
+        diagnostics.ReportText("content folder '" + root_ + "' does not exist");
         return false;
     }
     std::string error;
     auto text = ReadContentFile(root_, kBuildFile, error, ContentLimits::kBuildBytes);
     if (!text) {
-        report("", std::filesystem::exists(root_ / kBuildFile, ec) ? error : "missing file");
+        report("", std::filesystem::exists(ContentFile(root_, kBuildFile), ec) ? error : "missing file");
         return false;
     }
     auto build = JsonParser::Parse(*text, error);

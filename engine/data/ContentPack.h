@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +24,9 @@ public:
         std::string path;  // relative to the root
     };
 
-    static std::shared_ptr<ContentPack> Open(std::filesystem::path root);
+    static std::shared_ptr<ContentPack> Open(std::string root);
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::string& root() const { return root_; }
     AssetCache& assets() { return assets_; }
 
     // Reads build.json and the names of its scenes. A scene whose file is missing or has no
@@ -46,9 +45,9 @@ public:
     ContentService& ServiceFor(World& world);
 
 private:
-    explicit ContentPack(std::filesystem::path root);
+    explicit ContentPack(std::string root);
 
-    std::filesystem::path root_;
+    std::string root_;
     AssetCache assets_;
     std::vector<BuildScene> scenes_;
     bool buildRead_ = false;

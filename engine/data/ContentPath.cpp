@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/core/Excerpt.h"
@@ -122,7 +123,7 @@ int OpenContentFile(const std::filesystem::path& root, std::string_view relative
 
 }  // namespace
 
-bool CheckContentFile(const std::filesystem::path& root, std::string_view relative,
+bool CheckContentFile(const std::string& root, std::string_view relative,
                       std::string& error, std::size_t limit) {
     std::size_t size = 0;
     const int fd = OpenContentFile(root, relative, error, limit, size);
@@ -131,7 +132,7 @@ bool CheckContentFile(const std::filesystem::path& root, std::string_view relati
     return true;
 }
 
-std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
+std::optional<std::string> ReadContentFile(const std::string& root,
                                            std::string_view relative, std::string& error,
                                            std::size_t limit) {
     std::size_t size = 0;
@@ -155,6 +156,13 @@ std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
         return std::nullopt;
     }
     return text;
+}
+
+std::string ContentFile(std::string_view root, std::string_view path) {
+    std::string file(root);
+    if (!file.empty() && file.back() != '/' && !path.empty()) file += '/';
+    file += path;
+    return file;
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +23,16 @@ std::optional<std::string> NormalizeContentPath(std::string_view path, std::stri
 // Reads the whole of `relative` (a normalised content path) under the content folder `root`:
 // a regular file (not a folder, FIFO or device) of at most `limit` bytes, which a symbolic
 // link may reach only if it stays inside the folder. Nothing, with `error` set, otherwise.
-std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
+std::optional<std::string> ReadContentFile(const std::string& root,
                                            std::string_view relative, std::string& error,
                                            std::size_t limit = ContentLimits::kJsonBytes);
 
 // The same checks without reading: for files a decoder reads itself, later.
-bool CheckContentFile(const std::filesystem::path& root, std::string_view relative,
+bool CheckContentFile(const std::string& root, std::string_view relative,
                       std::string& error, std::size_t limit);
+
+// The file of a content path in the content folder `root`: "content" and "sprites/cow.png"
+// give "content/sprites/cow.png".
+std::string ContentFile(std::string_view root, std::string_view path);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/data/ContentService.h"
 
+#include <filesystem>
 #include <system_error>
 
 #include "engine/data/ContentPack.h"
@@ -27,7 +28,7 @@ SceneLoader::Result ContentService::LoadScene(std::string_view path, Diagnostics
         return {};
     }
     std::error_code ec;
-    if (!std::filesystem::exists(pack_->root() / *normal, ec)) {
+    if (!std::filesystem::exists(ContentFile(pack_->root(), *normal), ec)) {
         diagnostics.Report({*normal, "", ""}, "missing scene file");
         return {};
     }
@@ -73,7 +74,7 @@ ContentService::Template* ContentService::Find(std::string_view path, Diagnostic
     std::string reason;
     std::optional<std::string> text;
     std::optional<Json> document;
-    if (!std::filesystem::exists(pack_->root() / name, ec)) {
+    if (!std::filesystem::exists(ContentFile(pack_->root(), name), ec)) {
         t.error = "missing template file '" + name + "'";
     } else if (!(text = ReadContentFile(pack_->root(), name, reason))) {
         t.error = "unreadable template '" + name + "': " + reason;

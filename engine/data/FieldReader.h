@@ -6,7 +6,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/data/Diagnostics.h"
-#include "engine/data/JsonParser.h"
+#include "engine/data/JsonFwd.h"
 
 namespace engine {
 

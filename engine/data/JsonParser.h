@@ -6,11 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+#include "engine/data/JsonFwd.h"
 
-// Objects keep their keys in file order, so that problems are reported from the top of a file
-// down.
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 // Parses content JSON. Nesting is limited, so that a hostile file cannot exhaust the stack
 // of the code that walks the result, and every error names its line and column.

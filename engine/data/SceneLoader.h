@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/data/Diagnostics.h"
-#include "engine/data/JsonParser.h"
+#include "engine/data/JsonFwd.h"
 #include "engine/data/LoadedObject.h"
 #include "engine/data/ReferenceResolver.h"
 

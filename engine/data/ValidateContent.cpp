@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/ContentPack.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/ContentService.h"
 #include "engine/data/Diagnostics.h"
 
@@ -54,7 +55,7 @@ int ValidateContent(const std::string& dir, std::ostream& out) {
                 // Listed twice, or missing: build.json's problems say so already.
                 std::error_code ec;
                 if (!seen.insert(scene.path).second ||
-                    !std::filesystem::exists(pack->root() / scene.path, ec))
+                    !std::filesystem::exists(ContentFile(pack->root(), scene.path), ec))
                     continue;
                 content.LoadScene(scene.path, diagnostics, checked);
                 ++sceneCount;

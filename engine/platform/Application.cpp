@@ -3,6 +3,9 @@
 #include <optional>
 
 #include "engine/core/RunContext.h"
+#include "engine/platform/Culture.h"
+#include "engine/platform/SystemLocale.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/core/World.h"
 
 namespace engine {

@@ -4,9 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/Culture.h"
-#include "engine/platform/SystemLocale.h"
-#include "engine/platform/UrlOpener.h"
+#include "engine/platform/Fwd.h"
+#include "engine/platform/SystemLanguage.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/PreferenceStore.h"
-
 namespace engine {
+
+class PreferenceStore;
 
 // The game's view of the preference store: the store the host opened (a file in the user's
 // data folder, or a private one in tests). Until a host installs one, a store in memory.
@@ -18,21 +18,13 @@ public:
     static void Use(PreferenceStore* store);
     static PreferenceStore& Store();
 
-    static void SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
-    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-    static void SetString(std::string_view key, std::string_view value) {
-        Store().SetString(key, value);
-    }
-    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) {
-        return Store().GetInt(key, defaultValue);
-    }
-    static float GetFloat(std::string_view key, float defaultValue = 0) {
-        return Store().GetFloat(key, defaultValue);
-    }
-    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
-        return Store().GetString(key, defaultValue);
-    }
-    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static void SetInt(std::string_view key, std::int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -795,7 +796,7 @@ void PreferenceStore::Impl::ReportFailure(int rc, const std::string& what) {
                "of this kind are not logged.");
 }
 
-PreferenceStore::PreferenceStore(const fs::path& path) : impl_(Impl::Open(path)) {}
+PreferenceStore::PreferenceStore(const std::string& path) : impl_(Impl::Open(fs::path(path))) {}
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -805,14 +806,14 @@ PreferenceStore::~PreferenceStore() = default;
 PreferenceStore::PreferenceStore(PreferenceStore&&) noexcept = default;
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&&) noexcept = default;
 
-fs::path PreferenceStore::DefaultPath() {
+std::string PreferenceStore::DefaultPath() {
     if (const char* explicitPath = NonEmptyEnv("SEEKFIND_PREFS")) return explicitPath;
     // The XDG rules ignore a relative data folder.
     if (const char* data = NonEmptyEnv("XDG_DATA_HOME"); data && fs::path(data).is_absolute())
-        return fs::path(data) / "seekfind" / "prefs.sqlite3";
+        return (fs::path(data) / "seekfind" / "prefs.sqlite3").native();
     const fs::path home = HomeFolder();
     if (home.empty()) return {};
-    return home / ".local" / "share" / "seekfind" / "prefs.sqlite3";
+    return (home / ".local" / "share" / "seekfind" / "prefs.sqlite3").native();
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
@@ -855,9 +856,9 @@ bool PreferenceStore::Flush() { return impl_ && impl_->Flush(); }
 
 bool PreferenceStore::IsPersistent() const { return impl_ && impl_->IsPersistent(); }
 
-const fs::path& PreferenceStore::Path() const {
-    static const fs::path none;
-    return impl_ ? impl_->Path() : none;
+const std::string& PreferenceStore::Path() const {
+    static const std::string none;
+    return impl_ ? impl_->Path().native() : none;
 }
 
 }  // namespace engine

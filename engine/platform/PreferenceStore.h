@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,13 +24,13 @@ namespace engine {
 class PreferenceStore {
 public:
     // Opens (creating it and its folder if missing) the store at `path`.
-    explicit PreferenceStore(const std::filesystem::path& path);
+    explicit PreferenceStore(const std::string& path);
     // A private store that lives in memory only.
     static PreferenceStore InMemory();
 
     // $SEEKFIND_PREFS, else $XDG_DATA_HOME/seekfind/prefs.sqlite3, else
     // $HOME/.local/share/seekfind/prefs.sqlite3. Empty when no home folder can be found.
-    static std::filesystem::path DefaultPath();
+    static std::string DefaultPath();
 
     ~PreferenceStore();
     PreferenceStore(PreferenceStore&&) noexcept;
@@ -61,7 +60,7 @@ public:
     // False for an in-memory store, including the fallback when the disk cannot be written.
     bool IsPersistent() const;
     // Where the store lives; empty for an in-memory store.
-    const std::filesystem::path& Path() const;
+    const std::string& Path() const;
 
 private:
     class Impl;

@@ -49,15 +49,9 @@ void AdvertisingSettings::RegisterAssetType() {
     engine::AssetLoaders::Register(
         typeid(AdvertisingSettings), engine::TypeOf<AdvertisingSettings>().name,
         [](engine::AssetSource& source, std::string& error) -> std::shared_ptr<const void> {
-            auto json = source.ReadJson(error);
-            if (!json) return nullptr;
             const engine::TypeInfo& type = engine::TypeOf<AdvertisingSettings>();
-            if (!json->is_object()) {
-                error = "expected an object of " + type.name + " fields";
-                return nullptr;
-            }
             auto settings = std::make_shared<AdvertisingSettings>();
-            source.ReadRecord(type, settings.get(), *json, type.name);
+            if (!source.ReadRecordFile(type, settings.get(), error)) return nullptr;
             // Reported, not refused: the manager's own checks stay what decides at run time.
             for (const auto& [field, problem] : settings->ConfigurationProblems())
                 source.Report(type.name + "." + field, problem);

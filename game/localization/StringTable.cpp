@@ -5,6 +5,7 @@
 
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/AssetSource.h"
+#include "engine/data/JsonParser.h"
 
 namespace game {
 

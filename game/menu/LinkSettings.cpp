@@ -69,15 +69,9 @@ void LinkSettings::RegisterAssetType() {
     engine::AssetLoaders::Register(
         typeid(LinkSettings), engine::TypeOf<LinkSettings>().name,
         [](engine::AssetSource& source, std::string& error) -> std::shared_ptr<const void> {
-            auto json = source.ReadJson(error);
-            if (!json) return nullptr;
-            const engine::TypeInfo& type = engine::TypeOf<LinkSettings>();
-            if (!json->is_object()) {
-                error = "expected an object of " + type.name + " fields";
-                return nullptr;
-            }
             auto links = std::make_shared<LinkSettings>();
-            source.ReadRecord(type, links.get(), *json, type.name);
+            if (!source.ReadRecordFile(engine::TypeOf<LinkSettings>(), links.get(), error))
+                return nullptr;
             CheckLinks(source, *links);
             return links;
         });

@@ -7,6 +7,7 @@
 #include "engine/core/RunContext.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/app/AccountData.h"
 #include "game/app/PreferenceKeys.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>

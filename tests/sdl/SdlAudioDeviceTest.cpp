@@ -14,7 +14,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/VoiceMixer.h"
-#include "tests/sdl/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -167,12 +167,12 @@ TEST(SdlAudioDevice, NeitherTheCallbackNorVolumeChangesAllocate) {
     SdlAudioDevice device(kRate, 2);
     for (VoiceId id = 1; id <= 8; ++id) device.StartVoice(Voice(id, Ramp(4800), 0.1f));
     std::vector<float> buffer(1024 * 2);
-    const std::size_t before = sdltest::AllocationCount();
+    const std::size_t before = testing_support::AllocationCount();
     for (int round = 0; round < 10; ++round) {
         device.Render(buffer.data(), 1024);
         for (VoiceId id = 1; id <= 8; ++id) device.SetVoiceVolume(id, 0.05f * round);
     }
-    EXPECT_EQ(sdltest::AllocationCount(), before);
+    EXPECT_EQ(testing_support::AllocationCount(), before);
 }
 
 TEST(SdlAudioDevice, TheGameAndTheAudioThreadShareTheVoicesSafely) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemLocale.h"
 #include "game/app/AccountData.h"
 #include "game/app/GamePreferences.h"
 #include "tests/support/FreshRun.h"
