@@ -245,16 +245,17 @@ TEST_F(MenuFlowTest, ThePrivacyPolicyOpensOnlyThroughTheParentalGate) {
         if (g->gameObject()->parent() == notice) gate = g;
     ASSERT_NE(gate, nullptr);
 
-    // A child's tap on the link opens the gate, and a wrong number closes it: nothing opens.
+    // A child's tap on the link opens the gate, and a wrong number sets a new task: nothing
+    // opens.
     s.Tap(link);
     ASSERT_TRUE(gate->isOpen());
     s.Tap(gate->numberButtons[static_cast<std::size_t>((gate->sequence()[0] + 5) % 10)]
               ->gameObject());
-    EXPECT_FALSE(gate->isOpen());
+    EXPECT_TRUE(gate->isResting());
     EXPECT_TRUE(launcher->opened().empty());
 
-    // A parent reads the numbers and taps them in order.
-    s.Tap(link);
+    // A parent reads the new numbers and taps them in order.
+    s.RunUntil([&] { return !gate->isResting(); }, game::ParentalGate::kWrongPauseSeconds + 1);
     ASSERT_TRUE(gate->isOpen());
     const std::vector<int> numbers = gate->sequence();
     for (int n : numbers) s.Tap(gate->numberButtons[static_cast<std::size_t>(n)]->gameObject());
