@@ -9,19 +9,30 @@ namespace {
 constexpr float kMusicScale = 0.4f;
 }  // namespace
 
+// At once as well as at every step: a source that plays on awake (the music of a new scene)
+// would otherwise start at full volume until the next physics step.
+void VolumeRegulator::Awake() {
+    if (!_source) _source = GetComponent<engine::AudioSource>();
+    Apply();
+}
+
 void VolumeRegulator::Start() {
     if (!_source) _source = GetComponent<engine::AudioSource>();
 }
 
 void VolumeRegulator::FixedUpdate() {
-    engine::AudioSource* source = _source.get();
-    if (!source) {
+    if (!_source) {
         _source = GetComponent<engine::AudioSource>();
         return;
     }
-    source->SetVolume(TypeSound == SliderRegulator::TypeSound::Sounds
-                          ? AccountData::VolumeSounds()
-                          : AccountData::VolumeMusic() * kMusicScale);
+    Apply();
+}
+
+void VolumeRegulator::Apply() {
+    if (engine::AudioSource* source = _source.get())
+        source->SetVolume(TypeSound == SliderRegulator::TypeSound::Sounds
+                              ? AccountData::VolumeSounds()
+                              : AccountData::VolumeMusic() * kMusicScale);
 }
 
 void VolumeRegulator::Describe(engine::TypeBuilder<VolumeRegulator>& t) {

@@ -14,12 +14,15 @@ public:
 
     void SetSource(engine::AudioSource* source) { _source = source; }
 
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
 
     static void Describe(engine::TypeBuilder<VolumeRegulator>& t);
 
 private:
+    void Apply();
+
     engine::Ref<engine::AudioSource> _source;
 };
 

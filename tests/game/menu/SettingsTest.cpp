@@ -123,6 +123,23 @@ TEST_F(SettingsTest, TheMusicSliderStoresThePositionToThePowerOneAndAHalf) {
     }
 }
 
+// A source that starts on its own (a scene's music) is at the set volume from its first sound.
+TEST_F(SettingsTest, ARegulatedSourceStartsAtTheSetVolume) {
+    AccountData::VolumeMusic(0.0f);
+    AccountData::VolumeSounds(0.25f);
+    for (Type type : {Type::Music, Type::Sounds}) {
+        // Built inactive, as a scene is loaded: the fields are set before anything wakes.
+        GameObject* object = tw->CreateObject("Playing");
+        object->SetActive(false);
+        auto* source = object->AddComponent<engine::AudioSource>();
+        source->SetClip(engine::AudioClip::Silent("tune", 30, 8000));
+        object->AddComponent<game::VolumeRegulator>()->TypeSound = type;
+        object->SetActive(true);
+        source->Play();
+        EXPECT_FLOAT_EQ(source->volume(), type == Type::Music ? 0.0f : 0.25f);
+    }
+}
+
 TEST_F(SettingsTest, TheSoundsSliderStoresItsPosition) {
     SliderRegulator* slider = MakeSlider(Type::Sounds);
     tw.Frame();
