@@ -2,6 +2,8 @@
 
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
+#include "engine/platform/PersistentStorage.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <bit>
 #include <chrono>
 #include <cctype>
 #include <cerrno>
@@ -389,7 +390,7 @@ std::string JournalMode(sqlite3* db) {
 
 // Renames without ever replacing an existing file.
 bool MoveNoReplace(const fs::path& from, const fs::path& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (compat::RenameNoReplace(from.c_str(), to.c_str()) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // The file system cannot rename exclusively; we are the only writer of this folder.
@@ -718,6 +719,7 @@ bool PreferenceStore::Impl::Save(bool now, std::string_view latestKey) {
     if (rc == SQLITE_OK && batch) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
     if (rc == SQLITE_OK) {
+        SyncPersistentStorage();
         const bool recovered = !reportedFailures_.empty();
         unsaved_.clear();
         unsavedDeleteAll_ = false;
@@ -775,7 +777,7 @@ void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    if (impl_) impl_->Set(key, FloatBits{std::bit_cast<std::uint32_t>(value)});
+    if (impl_) impl_->Set(key, FloatBits{compat::BitCast<std::uint32_t>(value)});
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -789,7 +791,7 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     if (!impl_) return defaultValue;
-    if (const auto bits = impl_->Get<FloatBits>(key)) return std::bit_cast<float>(bits->bits);
+    if (const auto bits = impl_->Get<FloatBits>(key)) return compat::BitCast<float>(bits->bits);
     return defaultValue;
 }
 
