@@ -6,6 +6,9 @@ if(NOT EMSCRIPTEN)
   return()
 endif()
 
+# Every library is linked statically, so pkg-config must name their own dependencies too.
+set(PKG_CONFIG_ARGN --static CACHE STRING "" FORCE)
+
 # The game throws and catches; emscripten turns exceptions off unless asked.
 target_compile_options(sf_options INTERFACE -fexceptions
                                             -Wno-deprecated-experimental-coroutine)
@@ -13,7 +16,8 @@ target_link_options(sf_options INTERFACE -fexceptions)
 
 set(SF_WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=4MB
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall])
+    # SDL's audio calls these JavaScript helpers (names with a '$', so they come from a file).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json)
 
 # sf_web_executables(<main source> <libraries...>): `seekfind` for node (the headless runner
 # with the host's files), and `seekfind_web` for the browser page in web/.
@@ -41,9 +45,9 @@ function(sf_web_executables main)
   target_link_libraries(seekfind_web PRIVATE ${ARGN})
   target_link_options(seekfind_web PRIVATE ${SF_WEB_LINK_OPTIONS} -sENVIRONMENT=web
     -sMINIFY_HTML=0 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ENV]
-    --shell-file ${web}/shell.html --pre-js ${web}/pre.js
-    --preload-file ${PROJECT_SOURCE_DIR}/content@/content
-    --preload-file ${fonts}@/fonts)
+    "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${fonts}@/fonts")
   set_target_properties(seekfind_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
                         LINK_DEPENDS "${web}/shell.html;${web}/pre.js")

@@ -140,14 +140,17 @@ build_deps() {
       emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
   fi
   # SDL2_image and SDL2_ttf install no pkg-config file; the game finds SDL through pkg-config.
+  local lib extra
   for lib in SDL2_image SDL2_ttf; do
+    extra="-lpng16 -lz"
+    [ $lib = SDL2_ttf ] && extra="-lfreetype -lz"
     cat >"$prefix/lib/pkgconfig/$lib.pc" <<EOF
 prefix=$prefix
 Name: $lib
 Description: $lib for the web
 Version: 2
 Requires: sdl2
-Libs: -L\${prefix}/lib -l$lib
+Libs: -L\${prefix}/lib -l$lib $extra
 Cflags: -I\${prefix}/include/SDL2
 EOF
   done

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,44 @@ inline std::to_chars_result ToChars(char* first, char* last, float value) {
     std::memcpy(first, text.data(), text.size());
     return {first + text.size(), std::errc()};
 #endif
+}
+
+namespace detail {
+
+// Floating-point text in the general format, as std::from_chars reads it: no leading blank
+// or '+', no hexadecimal; the value is left alone on an error.
+template <class T>
+std::from_chars_result ParseFloatText(const char* first, const char* last, T& value) {
+    // An 'x' ends decimal text ("0x1p3" reads as 0), where strtof would read hexadecimal.
+    std::string text(first, last);
+    text = text.substr(0, text.find_first_of("xX"));
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+')
+        return {first, std::errc::invalid_argument};
+    char* end = nullptr;
+    errno = 0;
+    T parsed;
+    if constexpr (std::is_same_v<T, float>)
+        parsed = std::strtof(text.c_str(), &end);
+    else
+        parsed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    const char* stop = first + (end - text.c_str());
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    value = parsed;
+    return {stop, std::errc()};
+}
+
+}  // namespace detail
+
+// std::from_chars(first, last, value) for any number.
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+#if !defined(__cpp_lib_to_chars)
+    if constexpr (std::is_floating_point_v<T>)
+        return detail::ParseFloatText(first, last, value);
+    else
+#endif
+        return std::from_chars(first, last, value);
 }
 
 // Renames `from` to `to` unless `to` exists, atomically where the file system can. Fails

@@ -47,3 +47,24 @@ TEST(Portability, ToCharsReportsTooSmallBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Portability, ParseFloatTextMatchesFromChars) {
+    const char* cases[] = {"0", "-0", "1.5", "  1.5", "+1", "1e3", "1e", "1.25x", "-.5", ".",
+                           "", "abc", "inf", "-inf", "nan", "0x1p3", "1e40", "3.4028235e38",
+                           "0.30000001", "7.406776 s", "1e-50"};
+    for (const char* text : cases) {
+        const char* last = text + std::strlen(text);
+        float ours = -7.0f, theirs = -7.0f;
+        const auto a = engine::compat::detail::ParseFloatText(text, last, ours);
+        const auto b = std::from_chars(text, last, theirs);
+        EXPECT_EQ(a.ec, b.ec) << '"' << text << '"';
+        EXPECT_EQ(a.ptr - text, b.ptr - text) << '"' << text << '"';
+        if (a.ec == std::errc() && !std::isnan(theirs)) {
+            EXPECT_EQ(Native(ours), Native(theirs)) << '"' << text << '"';
+        }
+    }
+}
+
+}  // namespace
