@@ -27,7 +27,6 @@
 #include "game/level/IconPopupController.h"
 #include "game/level/Level.h"
 #include "game/level/MoveScript.h"
-#include "game/menu/LevelButtonLoader.h"
 #include "game/menu/RateWindow.h"
 
 namespace cli {
@@ -202,30 +201,6 @@ bool AutoPlayer::AnswerRatePrompt() {
         }
     }
     return false;  // nothing to answer with: the rest of the screen may still be reachable
-}
-
-bool AutoPlayer::InMenu() {
-    // The level buttons, by the level their click loads.
-    const int firstLevel = game::Utils::BuildIndex(game::Utils::SceneType::Level1);
-    std::vector<std::pair<int, Button*>> buttons;
-    for (Button* button : host_.world().FindObjectsOfType<Button>()) {
-        const auto* load = CallTo<game::LevelButtonLoader>(button->onClick, "Load");
-        if (!load) continue;
-        if (const int* index = std::get_if<int>(&load->argument))
-            buttons.emplace_back(*index - firstLevel + 1, button);
-    }
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (buttons.empty()) return false;
-
-    for (const auto& [level, button] : buttons) {
-        if (IsLevelComplete(level)) continue;
-        if (!Tappable(*button->gameObject())) return false;
-        if (auto point = ReachablePoint(*button->gameObject()))
-            Tap(*point, "tap level " + std::to_string(level) + " in " + SceneName());
-        return false;
-    }
-    return CompletedLevels() == kLevelCount;
 }
 
 void AutoPlayer::InLevel(game::Level& level) {

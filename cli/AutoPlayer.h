@@ -19,8 +19,10 @@ namespace cli {
 // path (pointer presses and releases in screen pixels, hit-tested by the UI):
 //
 // - an advertisement's test card is closed, and a rate prompt is answered "later";
-// - in the menu, the button of the first level not yet completed is tapped; when every level
-//   is complete the play-through is over;
+// - in the menu (MenuPlayer.cpp), the splash is waited out, the privacy notice is agreed to as
+//   a parent would, and the button of the first level not yet completed is tapped; after each
+//   return the level's completed mark is checked; when every level is complete the
+//   play-through is over;
 // - in a level, an open find popup is waited for; otherwise the next item still to find whose
 //   finder a tap can reach is tapped; when none is in reach, the prop that hides one is opened
 //   (a door, a bush pushed aside); with propTour, every prop is tapped once first; once the
@@ -59,6 +61,8 @@ public:
     bool Step();
 
     bool finished() const { return finished_; }
+    // Returns to the menu whose level button showed no completed mark for a completed level.
+    int missingMarks() const { return missingMarks_; }
     int taps() const { return taps_; }
     // Levels whose completion is stored, out of the eight.
     static int CompletedLevels();
@@ -68,6 +72,8 @@ public:
 private:
     // True when every level is complete.
     bool InMenu();
+    // Says whether the menu shows the completed mark of a level just played (false if not).
+    bool CheckMark(int level);
     void InLevel(game::Level& level);
     // True when it tapped.
     bool AnswerRatePrompt();
@@ -102,6 +108,9 @@ private:
     bool idleReported_ = false;
     bool finished_ = false;
     int taps_ = 0;
+    bool splashReported_ = false;
+    int markToCheck_ = 0;  // the level whose mark the next menu should show
+    int missingMarks_ = 0;
 };
 
 }  // namespace cli

@@ -36,6 +36,9 @@ public:
     bool Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error);
 
     engine::World& world() { return *world_; }
+    // Null until Boot has made them.
+    engine::World* worldIfBooted() const { return world_.get(); }
+    engine::ContentPack* contentIfBooted() const { return pack_.get(); }
     engine::RunContext& run() { return run_; }
     const Options& options() const { return options_; }
     engine::PreferenceStore& prefs() { return *prefs_; }

@@ -44,6 +44,15 @@ private:
 HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& transcript)
     : host_(host), transcript_(transcript) {}
 
+HeadlessRunner::~HeadlessRunner() = default;
+
+void HeadlessRunner::Trace(std::uint8_t channels, std::ostream* out) {
+    trace_.reset();
+    if (channels)
+        trace_ = std::make_unique<TraceWriter>(host_, out ? *out : transcript_, transcriptMutex_,
+                                               channels);
+}
+
 std::uint64_t HeadlessRunner::StateHash(engine::World& world, const std::vector<std::string>& log) {
     Hasher h;
     world.ForEachObject([&](engine::GameObject& o) {
@@ -70,9 +79,8 @@ HeadlessRunner::Summary HeadlessRunner::Run(double seconds, const std::function<
     host_.UseManualClock();
     Summary summary;
     std::vector<std::string> log;
-    std::mutex logMutex;
     auto previous = engine::Log::SetSink([&](const engine::LogEntry& e) {
-        std::lock_guard lock(logMutex);
+        std::lock_guard lock(transcriptMutex_);
         log.push_back(e.text);
         if (e.level == engine::LogLevel::Error) ++summary.errors;
         if (e.level == engine::LogLevel::Warning) ++summary.warnings;

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "cli/GameHost.h"
+#include "cli/TraceWriter.h"
 
 namespace cli {
 
@@ -25,8 +28,14 @@ public:
         std::uint64_t stateHash = 0;
     };
 
-    // `transcript` receives one line per log entry, stamped with the game time.
+    // `transcript` receives one line per log entry, stamped with the game time. The runner
+    // may be made before the host boots, so that a trace sees the boot too.
     HeadlessRunner(GameHost& host, std::ostream& transcript);
+    ~HeadlessRunner();
+
+    // Traces the given channels from now on while the runner lives, into the transcript or
+    // into `out`; no channels turns the trace off.
+    void Trace(std::uint8_t channels, std::ostream* out = nullptr);
 
     // Runs frames until `seconds` of game time have passed, the game quits, or `until`
     // (checked after every frame) says stop.
@@ -39,6 +48,8 @@ public:
 private:
     GameHost& host_;
     std::ostream& transcript_;
+    std::mutex transcriptMutex_;  // log lines may come from other threads
+    std::unique_ptr<TraceWriter> trace_;
 };
 
 void PrintSummary(const HeadlessRunner::Summary& summary, std::ostream& out);

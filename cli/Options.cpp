@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/Trace.h"
+
 namespace cli {
 
 namespace {
@@ -18,6 +20,29 @@ bool ParseDouble(const std::string& text, double& out) {
 bool ParseSeed(const std::string& text, std::uint64_t& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// "sound,anim" -> the channels' bits; "all" is every channel.
+bool ParseTraceList(const std::string& list, std::uint8_t& out, std::string& error) {
+    out = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? comma
+                                                                               : comma - start);
+        if (name == "all") {
+            out |= engine::kAllTraceChannels;
+        } else if (auto channel = engine::TraceChannelNamed(name)) {
+            out |= engine::TraceBit(*channel);
+        } else {
+            std::string shown;
+            engine::TraceText::AppendEscaped(shown, name);
+            error = "--trace: unknown channel " + shown + " (sound, anim, scene, prefs, all)";
+            return false;
+        }
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
 }
 
 }  // namespace
@@ -44,6 +69,12 @@ std::string UsageText() {
            "  --prefs PATH         preference store file (default: user data folder)\n"
            "  --content DIR        content pack folder (default: ./content)\n"
            "  --platform NAME      pretend to run on android, ios or linux\n"
+           "  --trace LIST         headless: write what happens, one line per event, into the\n"
+           "                       transcript; LIST is comma-separated: sound (clips started,\n"
+           "                       stopped, ended), anim (animator parameters set, states\n"
+           "                       entered), scene (loads, objects switched on or off), prefs\n"
+           "                       (keys written, and whether durably), or all\n"
+           "  --trace-file PATH    write the trace to PATH instead of the transcript\n"
            "  --help, --version\n";
 }
 
@@ -113,12 +144,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--platform") {
             if (!(v = value(i, a))) return std::nullopt;
             o.platform = *v;
+        } else if (a == "--trace") {
+            if (!(v = value(i, a))) return std::nullopt;
+            std::uint8_t channels = 0;
+            if (!ParseTraceList(*v, channels, error)) return std::nullopt;
+            o.trace |= channels;
+        } else if (a == "--trace-file") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.traceFile = *v;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
     }
-    if (!o.scriptPath.empty() || !o.screenshotPath.empty() || o.autoplay) o.headless = true;
+    if (!o.traceFile.empty() && !o.trace) {
+        error = "--trace-file needs --trace to say what to trace";
+        return std::nullopt;
+    }
+    if (!o.scriptPath.empty() || !o.screenshotPath.empty() || o.autoplay || o.trace)
+        o.headless = true;
     return o;
 }
 

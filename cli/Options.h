@@ -27,6 +27,8 @@ struct Options {
     std::string platform;        // --platform android|ios|linux
     double frameLength = 1.0 / 60.0;  // --frame SECONDS (headless)
     std::string validateDir;     // validate [DIR]
+    std::uint8_t trace = 0;      // --trace LIST: bits of engine::TraceChannel
+    std::string traceFile;       // --trace-file PATH: the trace there, not in the transcript
 };
 
 // Parses argv; on a bad command line returns nothing and sets `error` to a one-line reason.

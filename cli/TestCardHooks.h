@@ -2,6 +2,7 @@
 
 #ifdef SF_HAVE_SDL
 #include "game/ads/sdk/SimulatedAdsSdk.h"
+#include "game/localization/Localization.h"
 #include "sdl/TestCard.h"
 
 namespace cli {
@@ -14,8 +15,9 @@ inline sdlfront::TestCardHooks TestCardHooksFor(game::ads::sdk::SimulatedAdsSdk&
         auto card = sdk.CurrentCard();
         if (!card) return std::nullopt;
         sdlfront::TestCard shown;
-        shown.label = card->label;
-        shown.closeHint = card->closeHint;
+        // The card's words in the child's language (the SDK's own are English).
+        shown.label = game::Localization::Get("ads.testCard");
+        shown.closeHint = game::Localization::Get("ads.closeHint");
         return shown;
     };
     hooks.close = [&sdk] { sdk.CloseCard(); };

@@ -1,5 +1,8 @@
 // seekfind: the game in a window, or headless (automatic play-through, scripted input,
 // screenshots, content validation).
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -28,12 +31,22 @@ int RunHeadless(cli::Options options) {
             return 2;
         }
     }
+    std::ofstream traceFile;
+    if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "seekfind: --trace-file: " << options.traceFile
+                      << " cannot be written: " << std::strerror(errno) << "\n";
+            return 2;
+        }
+    }
     cli::GameHost host(options);
+    cli::HeadlessRunner runner(host, std::cout);
+    runner.Trace(options.trace, traceFile.is_open() ? &traceFile : nullptr);
     if (!host.Boot(nullptr, error)) {
         std::cerr << "seekfind: " << error << "\n";
         return 2;
     }
-    cli::HeadlessRunner runner(host, std::cout);
 
     const bool screenshot = !options.screenshotPath.empty();
     double seconds = options.seconds.value_or(options.autoplay ? cli::AutoPlayer::kTimeLimitSeconds
@@ -62,6 +75,11 @@ int RunHeadless(cli::Options options) {
             return 1;
         }
         std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
+    }
+    if (traceFile.is_open() && !traceFile.flush()) {
+        std::cerr << "seekfind: --trace-file: " << options.traceFile
+                  << " could not be written completely\n";
+        return 1;
     }
     return summary.errors ? 1 : 0;
 }

@@ -7,7 +7,7 @@
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/props/PropTypes.h"
-#include "game/menu/MenuLinkTypes.h"
+#include "game/menu/MenuTypes.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     RegisterAppTypes();
     AppStartup::RegisterTypes();
-    RegisterMenuLinkTypes();
+    RegisterMenuTypes();
     RegisterGuideTypes();
     RegisterLevelTypes();
     RegisterFinderTypes();

@@ -111,19 +111,31 @@ def main():
 
     core = run_benchmarks("bench_Core", "RoutineResume|VirtualCallPerItem|BareVirtualLoop|"
                           "FrameWithUpdatingComponents|TimersDueEveryFrame|StaggeredTimers|"
-                          "StartStop")
+                          "StartStop|FrameWithIdleObjects/0$")
     virtual = core["BM_VirtualCallPerItem"]["ns"] / 10000
     resume = core["BM_RoutineResume"]["ns"] / 10000
     row("one-frame routine resume", f"{resume:.2f} ns", f"virtual call {virtual:.2f} ns",
         f"{resume / virtual:.2f}x", "<= 3x", resume <= 3 * virtual)
 
-    for kind, name in [("timers due every frame", "TimersDueEveryFrame"),
-                       ("staggered timers", "StaggeredTimers"), ("start+stop", "StartStop")]:
-        small = core[f"BM_{name}/100"]["items_per_second"]
-        large = core[f"BM_{name}/100000"]["items_per_second"]
+    # A frame's own cost (an empty world's frame) is not the routines': take it off, or at
+    # 100 routines it would be most of what is measured.
+    empty_frame = core["BM_FrameWithIdleObjects/0"]["ns"]
+
+    def per_routine(name, frames):
+        b = core[name]
+        if not frames:
+            return 1e9 / b["items_per_second"]
+        resumes = b["items_per_second"] * b["ns"] * 1e-9
+        return max(b["ns"] - empty_frame, 0) / resumes
+
+    for kind, name, frames in [("timers due every frame", "TimersDueEveryFrame", True),
+                               ("staggered timers", "StaggeredTimers", True),
+                               ("start+stop", "StartStop", False)]:
+        small = per_routine(f"BM_{name}/100", frames)
+        large = per_routine(f"BM_{name}/100000", frames)
         row(f"per-routine cost, 100 -> 100,000 routines: {kind}",
-            f"{1e9 / large:.1f} ns at 100,000", f"{1e9 / small:.1f} ns at 100",
-            f"{small / large:.2f}x", "<= 1.2x", small / large <= 1.2)
+            f"{large:.1f} ns at 100,000", f"{small:.1f} ns at 100",
+            f"{large / small:.2f}x", "<= 1.2x", large / small <= 1.2)
 
     per_component = core["BM_FrameWithUpdatingComponents"]["ns"] / 10000
     mixed = core["BM_BareVirtualLoop"]["ns"] / 10000

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Make the default content pack's level scenes, the temporary menu and the files they share
+"""Make the default content pack's level scenes, the menu and the files they share
 (animation controllers and clips, the end-of-level object template) from content/items.json.
 
 The same manifest gives the same bytes on every run, so a re-run only rewrites what changed.
@@ -24,7 +24,7 @@ import sys
 from scenes.common import dump, fail
 from scenes.contract import Contract
 from scenes.level import level_scene
-from scenes.menu import menu_scene
+from scenes.menu import menu_files
 from scenes.pictures import prop_files
 from scenes.shared import shared_files
 
@@ -36,7 +36,7 @@ TYPES = os.path.join(HERE, "scenes", "types.json")
 def all_files(manifest):
     files = shared_files()
     files.update(prop_files())
-    files["scenes/Menu.json"] = menu_scene(manifest)
+    files.update(menu_files(manifest))
     for level in manifest["levels"]:
         files[f"scenes/{level['scene']}.json"] = level_scene(manifest, level)
     return {path: dump(value) + "\n" for path, value in sorted(files.items())}

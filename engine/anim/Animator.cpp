@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -43,6 +44,9 @@ public:
     explicit Events(Animator& animator) : animator_(animator) {}
     bool OnAnimationEvent(const AnimationClip& clip, const AnimationEvent& event) override {
         return animator_.Deliver(clip, event);
+    }
+    void OnStateEntered(int layer, const std::string& state) override {
+        animator_.TraceEntered(layer, state);
     }
 
 private:
@@ -347,7 +351,11 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
 
 void Animator::Report(SetResult result, const char* call, std::int32_t hash, std::string_view name,
                       const char* wanted) {
-    if (result == SetResult::Ok) return;
+    if (result == SetResult::Ok) {
+        if (TraceSink* trace = Trace::To(TraceChannel::Anim)) [[unlikely]]
+            TraceSet(*trace, call, hash, name);
+        return;
+    }
     const AnimatorParameter* p = playback_.FindParameter(hash);
     const std::string label = !name.empty() ? "'" + std::string(name) + "'"
                               : p           ? "'" + p->name + "'"
@@ -361,6 +369,37 @@ void Animator::Report(SetResult result, const char* call, std::int32_t hash, std
     else
         Log::Warning(DebugName() + ": parameter " + label + " is a " + ParameterTypeName(p->type) +
                      ", not a " + wanted + " (" + call + ")");
+}
+
+// "anim trigger Level1/Popup Start", "anim bool Level1/Frog Jump=true"
+void Animator::TraceSet(TraceSink& sink, std::string_view call, std::int32_t hash,
+                        std::string_view name) {
+    const AnimatorParameter* p = playback_.FindParameter(hash);
+    const std::string parameter(!name.empty() ? name : p ? std::string_view(p->name) : "?");
+    const std::string object = gameObject()->Path();
+    if (call == "SetTrigger" || call == "ResetTrigger") {
+        TraceText(call == "SetTrigger" ? "trigger" : "reset").Value(object).Value(parameter)
+            .SendTo(sink, TraceChannel::Anim);
+    } else if (call == "SetBool") {
+        TraceText("bool").Value(object).Bool(parameter, playback_.GetBool(hash))
+            .SendTo(sink, TraceChannel::Anim);
+    } else if (call == "SetInteger") {
+        TraceText("int").Value(object).Int(parameter, playback_.GetInteger(hash))
+            .SendTo(sink, TraceChannel::Anim);
+    } else {
+        TraceText("float").Value(object).Float(parameter, playback_.GetFloat(hash))
+            .SendTo(sink, TraceChannel::Anim);
+    }
+}
+
+// "anim enter Level1/Popup Show", with "layer=1" past the first layer.
+void Animator::TraceEntered(int layer, const std::string& state) {
+    TraceSink* sink = Trace::To(TraceChannel::Anim);
+    if (!sink) return;
+    TraceText text("enter");
+    text.Value(gameObject()->Path()).Value(state);
+    if (layer > 0) text.Int("layer", layer);
+    text.SendTo(*sink, TraceChannel::Anim);
 }
 
 bool Animator::Readable(const char* call, std::int32_t hash, std::string_view name) {

@@ -14,6 +14,7 @@
 namespace engine {
 
 class AnimatorSystem;
+class TraceSink;
 
 // Plays an animator controller on its object: keeps the parameters, runs the state machine of
 // each layer, applies the clips' curves to the object and its descendants and raises the
@@ -113,6 +114,10 @@ private:
     void Report(AnimatorPlayback::SetResult result, const char* call, std::int32_t hash,
                 std::string_view name, const char* wanted);
     bool Readable(const char* call, std::int32_t hash, std::string_view name);
+    // Trace lines of a parameter set that succeeded and of a state entered.
+    void TraceSet(TraceSink& sink, std::string_view call, std::int32_t hash,
+                  std::string_view name);
+    void TraceEntered(int layer, const std::string& state);
     bool CheckLayer(int layer, const char* call);
     std::string ControllerLabel() const;
     void PlayImpl(std::int32_t hash, std::string_view name, int layer, float normalizedTime);

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimDetail.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -140,6 +141,8 @@ AnimatorPlayback::Flow AnimatorPlayback::UpdateLayer(int li, double deltaTime, E
     if (play_[li].current.state < 0) return Flow::Continue;
     if (play_[li].entryPending) {
         play_[li].entryPending = false;
+        if (Trace::To(TraceChannel::Anim)) [[unlikely]]
+            sink.OnStateEntered(li, layers_[li].states[play_[li].current.state].name);
         const double at = play_[li].current.local;
         const Flow flow = RaiseEvents(li, false, at, at, true, sink);
         if (flow != Flow::Continue) return flow;
@@ -260,6 +263,7 @@ AnimatorPlayback::Flow AnimatorPlayback::Take(int li, const Transition& t, Event
     } else {
         play.current = entered;
     }
+    if (Trace::To(TraceChannel::Anim)) [[unlikely]] sink.OnStateEntered(li, target.name);
     return RaiseEvents(li, fade, at, at, true, sink);
 }
 

@@ -31,6 +31,8 @@ public:
     public:
         // Returns false when playback must stop for this update (the animator was disabled).
         virtual bool OnAnimationEvent(const AnimationClip& clip, const AnimationEvent& event) = 0;
+        // A layer entered a state; told only while animators are traced.
+        virtual void OnStateEntered(int /*layer*/, const std::string& /*state*/) {}
 
     protected:
         ~EventSink() = default;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -14,6 +15,20 @@ namespace {
 // The same allowance the scheduler gives waits: sums of 1/60 s frames land a hair short.
 constexpr double kTimeTolerance = 1e-7;
 constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// "sound start Level1/Cow clip=audio/voice/en/cow.ogg group=Mixer/English vol=0.7 once"
+[[gnu::cold]] void TraceVoice(TraceSink& sink, const char* what, const AudioSource& source,
+                              const AudioClip& clip, float volume, VoiceKind kind, bool loop) {
+    std::string path = sink.AssetPath(&clip);
+    TraceText text(what);
+    text.Value(source.gameObject()->Path()).Field("clip", path.empty() ? clip.name() : path);
+    const auto& group = source.outputAudioMixerGroup();
+    text.Field("group", group ? group->Path() : "-");
+    // What is heard: the source's volume, the one-shot's scale and the group's level.
+    text.Decimal("vol", group ? volume * group->Gain() : volume, 3);
+    text.Word(kind == VoiceKind::OneShot ? "once" : loop ? "loop" : "main");
+    text.SendTo(sink, TraceChannel::Sound);
+}
 }  // namespace
 
 AudioSystem::AudioSystem(World& world)
@@ -98,12 +113,18 @@ VoiceId AudioSystem::Start(AudioSource& source, const Asset<AudioClip>& clip, Vo
     VoiceStart s = Announcement(id, stored, owner);
     s.position = 0;
     device_->StartVoice(s);
+    if (TraceSink* trace = Trace::To(TraceChannel::Sound)) [[unlikely]]
+        TraceVoice(*trace, "start", source, *clip, s.volume, kind, stored.loop);
     return id;
 }
 
 void AudioSystem::Stop(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
+    if (TraceSink* trace = Trace::To(TraceChannel::Sound)) [[unlikely]] {
+        const Voice& v = it->second;
+        TraceVoice(*trace, "stop", *v.source, *v.clip, VolumeOf(v), v.kind, v.loop);
+    }
     voices_.erase(it);
     device_->StopVoice(voice, now());
 }
@@ -162,6 +183,10 @@ void AudioSystem::Advance() {
         auto it = voices_.find(d.voice);
         if (it == voices_.end() || it->second.end != d.end) continue;  // stopped or re-timed
         AudioSource* source = it->second.source;
+        if (TraceSink* trace = Trace::To(TraceChannel::Sound); trace && source) [[unlikely]] {
+            const Voice& v = it->second;
+            TraceVoice(*trace, "end", *source, *v.clip, VolumeOf(v), v.kind, v.loop);
+        }
         voices_.erase(it);
         device_->EndVoice(d.voice, d.end);
         if (source) source->VoiceEnded(d.voice);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -86,6 +88,29 @@ private:
     std::int32_t listSlot_[3] = {-1, -1, -1};
     std::uint32_t firstRoutine_ = 0;  // the scheduler's list of this component's routines
 };
+
+// dynamic_cast<T*>(component), remembered per component type. Lookups by type run for many
+// components every frame, and a failed dynamic_cast walks the class tree comparing type
+// names; a component's own type (exact, as created) always casts the same way.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else {
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotA = PTRDIFF_MAX;
+        thread_local std::vector<std::ptrdiff_t> offsets;  // by TypeInfo::slot
+        const std::uint32_t slot = component->type().slot;
+        if (slot >= offsets.size()) offsets.resize(slot + 1, kUnknown);
+        std::ptrdiff_t& offset = offsets[slot];
+        auto* bytes = reinterpret_cast<char*>(component);
+        if (offset == kUnknown) {
+            T* cast = dynamic_cast<T*>(component);
+            offset = cast ? reinterpret_cast<char*>(cast) - bytes : kNotA;
+            return cast;
+        }
+        return offset == kNotA ? nullptr : reinterpret_cast<T*>(bytes + offset);
+    }
+}
 
 namespace detail {
 template <class T>

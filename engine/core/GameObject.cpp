@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -45,6 +46,11 @@ std::string GameObject::Path() const {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    // Objects that a loader builds inactive are not news; what the game switches is.
+    if (TraceSink* trace = Trace::To(TraceChannel::Scene); trace && world_->batchDepth_ == 0)
+        [[unlikely]] TraceText(active ? "activate" : "deactivate")
+            .Value(Path())
+            .SendTo(*trace, TraceChannel::Scene);
     activeSelf_ = active;
     world_->Reconcile(*this);
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include <atomic>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -85,5 +87,10 @@ std::string PlainTypeName(const std::type_info& type) {
 }
 
 }  // namespace detail
+
+std::uint32_t detail::NextTypeSlot() {
+    static std::atomic<std::uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace engine

@@ -84,8 +84,14 @@ enum MomentFlags : std::uint32_t {
     kHasLateUpdate = 1u << 2,
 };
 
+namespace detail {
+std::uint32_t NextTypeSlot();
+}  // namespace detail
+
 struct TypeInfo {
     std::string name;
+    // Dense and unique: lets per-type tables be plain arrays (see ComponentCast).
+    std::uint32_t slot = detail::NextTypeSlot();
     const TypeInfo* base = nullptr;  // set for components: the engine's component base
     bool isComponent = false;
     std::uint32_t moments = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Cloner.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -346,7 +347,12 @@ std::optional<int> World::IndexOf(std::string_view name) const {
 bool World::CanLoadScene(std::string_view name) const { return IndexOf(name).has_value(); }
 
 void World::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= catalog_.size()) {
+    const bool known = buildIndex >= 0 && static_cast<std::size_t>(buildIndex) < catalog_.size();
+    if (TraceSink* trace = Trace::To(TraceChannel::Scene)) [[unlikely]]
+        TraceLoad(*trace, known ? catalog_[static_cast<std::size_t>(buildIndex)].name
+                                : std::to_string(buildIndex),
+                  known);
+    if (!known) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) +
                    " couldn't be loaded: the build has " + std::to_string(catalog_.size()) +
                    " scenes");
@@ -357,12 +363,22 @@ void World::LoadScene(int buildIndex) {
 
 void World::LoadScene(std::string_view name) {
     auto index = IndexOf(name);
+    if (TraceSink* trace = Trace::To(TraceChannel::Scene)) [[unlikely]]
+        TraceLoad(*trace, name, index.has_value());
     if (!index) {
         Log::Error("Scene '" + std::string(name) +
                    "' couldn't be loaded because it is not in the build");
         return;
     }
     pendingLoad_ = *index;
+}
+
+// "scene request Level2", with "refused" for a scene the build does not have.
+void World::TraceLoad(TraceSink& sink, std::string_view scene, bool known) {
+    TraceText text("request");
+    text.Value(scene);
+    if (!known) text.Word("refused");
+    text.SendTo(sink, TraceChannel::Scene);
 }
 
 void World::PerformSceneLoad(int buildIndex) {
@@ -373,10 +389,10 @@ void World::PerformSceneLoad(int buildIndex) {
     for (std::size_t i = 0; i < old->roots_.size(); ++i) TearDown(*old->roots_[i]);
     // Objects of the old scene that OnDestroy moved into the persistent scene survive.
     old.reset();
+    const SceneEntry& entry = catalog_[static_cast<std::size_t>(buildIndex)];
+    bool ok = false;
     {
         Batch batch(*this);
-        const SceneEntry& entry = catalog_[static_cast<std::size_t>(buildIndex)];
-        bool ok = false;
         try {
             ok = entry.build && entry.build(*this);
         } catch (const std::exception& e) {
@@ -384,6 +400,9 @@ void World::PerformSceneLoad(int buildIndex) {
         }
         if (!ok) Log::Error("Scene '" + entry.name + "' did not load completely");
     }
+    if (TraceSink* trace = Trace::To(TraceChannel::Scene)) [[unlikely]]
+        TraceText("loaded").Value(active_->name()).Word(ok ? "complete" : "incomplete")
+            .SendTo(*trace, TraceChannel::Scene);
     sceneLoaded.Raise();
 }
 

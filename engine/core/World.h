@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class TraceSink;
+
 // Game-visible times are 32-bit floats; the scheduler keeps its own exact clock.
 struct TimeState {
     float deltaTime = 0;          // scaled length of this frame
@@ -109,26 +111,37 @@ public:
     // remapped to the copy, references outside it are kept.
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
 
+    // Inactive objects only have inactive children, so a search of active ones skips them.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        ForEachObject([&](GameObject& o) {
-            if (found || (!includeInactive && !o.activeInHierarchy())) return;
+        WalkObjects([&](GameObject& o) {
+            if (found || (!includeInactive && !o.activeInHierarchy())) return false;
             found = o.GetComponent<T>();
+            return !found;
         });
         return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        ForEachObject([&](GameObject& o) {
-            if (!includeInactive && !o.activeInHierarchy()) return;
-            for (T* t : o.GetComponents<T>()) found.push_back(t);
+        WalkObjects([&](GameObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return false;
+            for (const auto& c : o.components())
+                if (T* t = ComponentCast<T>(c.get())) found.push_back(t);
+            return true;
         });
         return found;
     }
     // Every object of the active scene, then of the persistent scene, depth first.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    // The same walk; `visit` returns whether to go into the object's children.
+    template <class Visit>
+    void WalkObjects(Visit&& visit) const {
+        for (const Scene* scene : {static_cast<const Scene*>(active_.get()), &persistent_})
+            for (std::size_t i = 0; i < scene->roots_.size(); ++i)
+                WalkFrom(*scene->roots_[i], visit);
+    }
 
     // Objects created inside a batch get their Awake and OnEnable only when the outermost
     // batch ends, so that a loader can resolve references between them first.
@@ -167,6 +180,12 @@ public:
     void Reconcile(Component& component);
 
 private:
+    template <class Visit>
+    static void WalkFrom(GameObject& object, Visit& visit) {
+        if (!visit(object)) return;
+        for (std::size_t i = 0; i < object.children_.size(); ++i)
+            WalkFrom(*object.children_[i], visit);
+    }
     friend class GameObject;
     friend class Component;
 
@@ -182,6 +201,7 @@ private:
 
     void EndBatch();
     void PerformSceneLoad(int buildIndex);
+    static void TraceLoad(TraceSink& sink, std::string_view scene, bool known);
     void RunStarts();
     void FixedSteps();
     void ProcessDestroys();

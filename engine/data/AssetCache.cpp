@@ -58,8 +58,14 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
     }
     error = entry.error;
     auto asset = entry.asset;
+    if (asset) paths_.emplace(asset.get(), name);
     entries_[key] = std::move(entry);
     return asset;
+}
+
+std::string AssetCache::PathOf(const void* asset) const {
+    auto it = paths_.find(asset);
+    return it == paths_.end() ? std::string() : it->second;
 }
 
 void AssetCache::ReleaseUnused() {
@@ -68,6 +74,7 @@ void AssetCache::ReleaseUnused() {
         dropped = false;
         for (auto it = entries_.begin(); it != entries_.end();) {
             if (it->second.asset && it->second.asset.use_count() == 1) {
+                paths_.erase(it->second.asset.get());  // its address may be reused
                 it = entries_.erase(it);
                 dropped = true;
             } else {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Asset.h"
@@ -55,7 +56,12 @@ public:
 
     // How many assets are loaded (failures not counted).
     std::size_t size() const;
-    void Clear() { entries_.clear(); }
+    // The path an asset of this cache was loaded from ("audio/sfx/shutter.ogg"), or "".
+    std::string PathOf(const void* asset) const;
+    void Clear() {
+        entries_.clear();
+        paths_.clear();
+    }
 
 private:
     struct Entry {
@@ -68,6 +74,8 @@ private:
     std::map<Key, Entry> entries_;
     std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
     bool thorough_ = false;
+    // Where each listed asset came from; an entry goes with its asset.
+    std::unordered_map<const void*, std::string> paths_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Portability.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/PersistentStorage.h"
 
 #include <fcntl.h>
@@ -494,6 +495,22 @@ fs::path HomeFolder() {
     return {};
 }
 
+// "prefs int CompleteLevel1=1 durable": the key, its type and value, and what became of the
+// write: durable (on disk), unsaved (held for the run, saving is retried), memory (a store
+// without a file) or unchanged (the same value again, already on disk: nothing to write).
+[[gnu::cold]] void TraceWrite(std::string_view key, const Value& value, const char* outcome) {
+    TraceSink* sink = Trace::To(TraceChannel::Prefs);
+    if (!sink) return;
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+        TraceText("int").Int(key, *number).Word(outcome).SendTo(*sink, TraceChannel::Prefs);
+    else if (const auto* bits = std::get_if<FloatBits>(&value))
+        TraceText("float").Float(key, compat::BitCast<float>(bits->bits)).Word(outcome)
+            .SendTo(*sink, TraceChannel::Prefs);
+    else
+        TraceText("string").Field(key, std::get<std::string>(value)).Word(outcome)
+            .SendTo(*sink, TraceChannel::Prefs);
+}
+
 constexpr const char* kMemoryOnly = "progress is kept in memory only this run";
 
 // Names the rows that were skipped, one line each, the first few by name.
@@ -653,25 +670,44 @@ void PreferenceStore::Impl::Set(std::string_view key, Value value) {
     const auto found = values.find(key);
     // Unchanged values cost no disk sync (a slider writes on every frame it moves).
     if (found != values.end() && found->second == value) {
+        // The same value again writes nothing, but one held back earlier may be saved now.
+        const bool held = Trace::To(TraceChannel::Prefs) && unsaved_.contains(key);
         if (!unsaved_.empty()) Save(false, key);
+        if (Trace::To(TraceChannel::Prefs)) [[unlikely]]
+            TraceWrite(key, value,
+                       !held ? "unchanged" : unsaved_.contains(key) ? "unsaved" : "durable");
         return;
     }
     if (found != values.end())
         found->second = std::move(value);
     else
         values.emplace(std::string(key), std::move(value));
-    if (!connection_.db) return;
+    if (!connection_.db) {
+        if (Trace::To(TraceChannel::Prefs)) [[unlikely]]
+            TraceWrite(key, values.find(key)->second, "memory");
+        return;
+    }
     if (!unsaved_.contains(key)) unsaved_.emplace(key);
     Save(false, key);
+    if (Trace::To(TraceChannel::Prefs)) [[unlikely]]
+        TraceWrite(key, values.find(key)->second, unsaved_.contains(key) ? "unsaved" : "durable");
 }
 
 void PreferenceStore::Impl::DeleteAll() {
     std::lock_guard lock(mutex_);
     connection_.values.clear();
-    if (!connection_.db) return;
+    TraceSink* trace = Trace::To(TraceChannel::Prefs);
+    if (!connection_.db) {
+        if (trace) [[unlikely]]
+            TraceText("clear").Word("memory").SendTo(*trace, TraceChannel::Prefs);
+        return;
+    }
     unsaved_.clear();
     unsavedDeleteAll_ = true;
     Save(false, {});
+    if (trace) [[unlikely]]
+        TraceText("clear").Word(unsavedDeleteAll_ ? "unsaved" : "durable")
+            .SendTo(*trace, TraceChannel::Prefs);
 }
 
 bool PreferenceStore::Impl::Flush() {
@@ -720,6 +756,15 @@ bool PreferenceStore::Impl::Save(bool now, std::string_view latestKey) {
 
     if (rc == SQLITE_OK) {
         SyncPersistentStorage();
+        // Writes held back earlier are durable now; the write that called is told by its own
+        // line (DeleteAll's call is the one without a key that does not insist).
+        if (TraceSink* trace = Trace::To(TraceChannel::Prefs)) [[unlikely]] {
+            if (unsavedDeleteAll_ && (now || !latestKey.empty()))
+                TraceText("saved").Word("clear").SendTo(*trace, TraceChannel::Prefs);
+            for (const std::string& key : unsaved_)
+                if (key != latestKey)
+                    TraceText("saved").Value(key).SendTo(*trace, TraceChannel::Prefs);
+        }
         const bool recovered = !reportedFailures_.empty();
         unsaved_.clear();
         unsavedDeleteAll_ = false;

@@ -102,13 +102,10 @@ void UiSystem::SetScreenSize(int width, int height) {
 }
 
 std::uint8_t UiSystem::KindOf(const Component& c) {
-    // A flat table: a game has a few dozen component types, and this runs for every
-    // component of every object on each walk.
-    const TypeInfo* type = &c.type();
-    auto it =
-        std::lower_bound(kinds_.begin(), kinds_.end(), type,
-                         [](const auto& entry, const TypeInfo* t) { return entry.first < t; });
-    if (it != kinds_.end() && it->first == type) return it->second;
+    // A table by type slot: this runs for every component of every object on each walk.
+    const std::uint32_t slot = c.type().slot;
+    if (slot >= kinds_.size()) kinds_.resize(slot + 1, kUnknownKind);
+    if (kinds_[slot] != kUnknownKind) return kinds_[slot];
     std::uint8_t kind = kOther;
     if (dynamic_cast<const Canvas*>(&c))
         kind = kCanvas;
@@ -120,7 +117,7 @@ std::uint8_t UiSystem::KindOf(const Component& c) {
         kind = kGraphic;
     else if (dynamic_cast<const RectTransform*>(&c))
         kind = kRect;
-    kinds_.insert(it, {type, kind});
+    kinds_[slot] = kind;
     return kind;
 }
 

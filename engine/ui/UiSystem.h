@@ -84,7 +84,8 @@ private:
     std::vector<Element> elements_;
     std::vector<Element> sorted_;                                  // reused by Refresh
     std::vector<std::pair<std::int32_t, std::uint32_t>> order_;    // reused by Refresh
-    std::vector<std::pair<const TypeInfo*, std::uint8_t>> kinds_;  // sorted by type
+    static constexpr std::uint8_t kUnknownKind = 0xff;
+    std::vector<std::uint8_t> kinds_;  // by TypeInfo::slot
     Ref<GameObject> pressed_;      // got the press (a down or click handler)
     Ref<GameObject> clickTarget_;  // the click handler the pointer went down over
     Ref<GameObject> dragTarget_;

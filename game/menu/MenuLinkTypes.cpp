@@ -1,7 +1,7 @@
 #include "game/menu/MenuLinkTypes.h"
 
 #include "engine/core/Reflection.h"
-#include "game/menu/LevelButtonLoader.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/menu/LinkSettings.h"
 #include "game/menu/MoreGames.h"
 #include "game/menu/ParentalGate.h"
@@ -12,13 +12,13 @@
 namespace game {
 
 void RegisterMenuLinkTypes() {
+    RegisterLocalizationTypes();  // the gate and the rate prompt show localized texts
     LinkSettings::RegisterAssetType();
     engine::TypeOf<PrivacyPolicyPanel>();
     engine::TypeOf<RateWindow>();
     engine::TypeOf<MoreGames>();
     engine::TypeOf<ShowOnlyIos>();
     engine::TypeOf<ParentalGate>();
-    engine::TypeOf<LevelButtonLoader>();
 }
 
 }  // namespace game

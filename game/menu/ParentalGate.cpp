@@ -1,76 +1,32 @@
 #include "game/menu/ParentalGate.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/app/GamePreferences.h"
+#include "game/localization/Localization.h"
 
 namespace game {
 
-namespace {
-
-struct GateTexts {
-    const char* grownUps;
-    const char* taskBefore;  // the task around the list of numbers
-    const char* taskAfter;
-    const char* separator;
-    std::array<const char*, ParentalGate::kNumberCount> numbers;
-};
-
-// The Chinese task uses the financial numerals, which every adult reads and young children
-// have not learnt, where the everyday 一 二 三 are among the first characters a child knows.
-const GateTexts& TextsFor(GameLanguage language) {
-    static const GateTexts english{
-        "This is for grown-ups. Please ask a grown-up!",
-        "Tap the numbers ",
-        " in this order.",
-        ", ",
-        {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}};
-    static const GateTexts russian{
-        "Это для взрослых. Позови маму или папу!",
-        "Нажмите цифры ",
-        " по порядку.",
-        ", ",
-        {"ноль", "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять"}};
-    static const GateTexts spanish{
-        "Esto es para los mayores. ¡Pide ayuda a un adulto!",
-        "Toque los números ",
-        " en este orden.",
-        ", ",
-        {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"}};
-    static const GateTexts italian{
-        "Questo è per i grandi. Chiedi aiuto a un adulto!",
-        "Tocchi i numeri ",
-        " in quest'ordine.",
-        ", ",
-        {"zero", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"}};
-    static const GateTexts chinese{"这是给大人的。请找爸爸妈妈帮忙！",
-                                   "请按顺序点击数字：",
-                                   "。",
-                                   "、",
-                                   {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"}};
-    static const GateTexts german{
-        "Das ist für Erwachsene. Bitte frag Mama oder Papa!",
-        "Tippen Sie die Zahlen ",
-        " der Reihe nach an.",
-        ", ",
-        {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"}};
-    return ForLanguage(language, russian, english, spanish, italian, chinese, german);
-}
-
-}  // namespace
-
 std::string ParentalGate::InstructionText(GameLanguage language, const std::vector<int>& numbers) {
-    const GateTexts& texts = TextsFor(language);
-    std::string text = std::string(texts.grownUps) + "\n" + texts.taskBefore;
+    // The numbers as words: children who cannot read yet cannot match them to the pad.
+    const std::string code = language == GameLanguage::None ? Localization::kFallbackCode
+                                                            : LanguageExtension::GetCode(language);
+    const std::string separator = Localization::GetFor(code, "gate.separator");
+    std::string words;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) text += texts.separator;
-        text += texts.numbers.at(static_cast<std::size_t>(numbers[i]));
+        if (i > 0) words += separator;
+        words += Localization::GetFor(code, "gate.number." + std::to_string(numbers[i]));
     }
-    return text + texts.taskAfter;
+    std::string task = Localization::GetFor(code, "gate.task");
+    const std::string placeholder = "{numbers}";
+    if (auto at = task.find(placeholder); at != std::string::npos)
+        task.replace(at, placeholder.size(), words);
+    else
+        task += " " + words;
+    return Localization::GetFor(code, "gate.grownups") + "\n" + task;
 }
 
 std::vector<int> ParentalGate::NewSequence() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/Options.h"
+#include "engine/core/Trace.h"
 
 using cli::Options;
 using cli::ParseOptions;
@@ -63,6 +64,33 @@ TEST(OptionsTest, BadCommandLinesNameWhatIsWrong) {
         {{"--headless", "validate"}, "unknown option 'validate' (see --help)"},
     };
     for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(OptionsTest, TraceChannelsAndFile) {
+    using engine::TraceBit;
+    using engine::TraceChannel;
+    auto o = Parse({"--trace", "sound,prefs", "--trace", "anim", "--trace-file", "t.txt"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->trace, TraceBit(TraceChannel::Sound) | TraceBit(TraceChannel::Prefs) |
+                            TraceBit(TraceChannel::Anim));
+    EXPECT_EQ(o->traceFile, "t.txt");
+    EXPECT_TRUE(o->headless) << "the trace is the headless runner's";
+    EXPECT_EQ(Parse({"--trace", "all"})->trace, engine::kAllTraceChannels);
+    EXPECT_EQ(Parse({})->trace, 0);
+
+    const std::string channels = " (sound, anim, scene, prefs, all)";
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--trace"}, "--trace needs a value"},
+        {{"--trace", "sound,audio"}, "--trace: unknown channel audio" + channels},
+        {{"--trace", "sound,,anim"}, "--trace: unknown channel \"\"" + channels},
+        {{"--trace", "a b\n"}, "--trace: unknown channel \"a b\\n\"" + channels},
+        {{"--trace-file", "t.txt"}, "--trace-file needs --trace to say what to trace"},
+    };
+    for (const auto& [args, message] : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error));
         EXPECT_EQ(error, message);

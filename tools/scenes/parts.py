@@ -90,6 +90,11 @@ def rate_window(manifest):
     ], children=[
         obj("ratePanel", "Panel", rect={"sizeDelta": [900, 600]},
             components=[image("sprites/ui/rate_window.png")], children=[
+                obj("rateText", "Question", rect={"anchoredPosition": [0, -40],
+                                                  "sizeDelta": [800, 90]},
+                    components=[comp("Text", fontSize=40, alignment="MiddleCenter",
+                                     color="#4A3A6AFF", raycastTarget=False),
+                                comp("LocalizedText", key="rate.text")]),
                 obj("rateOk", "Rate", rect={"anchoredPosition": [-150, -170],
                                             "sizeDelta": [150, 150]},
                     components=[image("sprites/ui/ok.png"), comp("Button", onClick=[
@@ -111,7 +116,12 @@ def loading():
         comp("Canvas", overrideSorting=True, sortingOrder=100),
         image(color=[0.08, 0.1, 0.18, 0.85]),
     ], children=[obj("loadingSpinner", "Spinner", rect={"sizeDelta": [240, 240]},
-                     components=[image("sprites/ui/loading.png", raycast=False)])])
+                     components=[image("sprites/ui/loading.png", raycast=False)]),
+                 obj("loadingLabel", "Label", rect={"anchoredPosition": [0, -190],
+                                                    "sizeDelta": [800, 80]},
+                     components=[comp("Text", fontSize=48, alignment="MiddleCenter",
+                                      color="#FFFFFFFF", raycastTarget=False),
+                                 comp("LocalizedText", key="menu.loading")])])
 
 
 def final_area(panel_top):

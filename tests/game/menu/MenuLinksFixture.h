@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/localization/Localization.h"
+#include "game/localization/StringTable.h"
 #include "game/menu/LinkSettings.h"
 #include "game/menu/MenuLinkTypes.h"
 #include "game/menu/RateWindow.h"
@@ -40,8 +42,28 @@ protected:
         engine::Application::SetLocale(engine::SystemLocale::Parse("en_US.UTF-8"));
         canvas = testing_support::CreateUiObject(tw, "Canvas");
         canvas->AddComponent<engine::Canvas>();
+        game::Localization::UseTables(ShippedTables());
     }
-    ~MenuLinksTest() override { game::RateWindow::SetClock(nullptr); }
+    ~MenuLinksTest() override {
+        game::RateWindow::SetClock(nullptr);
+    }
+
+    // The string tables as the game ships them.
+    static std::vector<engine::Asset<game::StringTable>> ShippedTables() {
+        engine::AssetCache cache(ContentRoot());
+        engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
+        std::vector<engine::Asset<game::StringTable>> tables;
+        for (const char* code : {"en", "ru", "es", "it", "ch", "gr"}) {
+            std::string error;
+            auto table = cache.Load<game::StringTable>(std::string("strings/") + code + ".json",
+                                                       diagnostics, error);
+            EXPECT_TRUE(table) << error;
+            tables.push_back(table);
+        }
+        EXPECT_TRUE(diagnostics.problems().empty())
+            << ::testing::PrintToString(diagnostics.problems());
+        return tables;
+    }
 
     // The links as the game ships them.
     static engine::Asset<game::LinkSettings> ShippedLinks() {
