@@ -32,4 +32,4 @@ if [ ! -d "$driver/node_modules/puppeteer-core" ] ||
   cp tests/web/package.json "$driver/"
   (cd "$driver" && npm install --no-audit --no-fund --ignore-scripts >/dev/null)
 fi
-NODE_PATH=$driver/node_modules node tests/web/browser_test.mjs "$root/build/wasm/web"
+NODE_PATH=$driver/node_modules node tests/web/browser_test.cjs "$root/build/wasm/web"
