@@ -61,6 +61,9 @@ void BM_RenderLevel(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // The first draw makes every texture (and decodes the pictures): that belongs to the
+    // level's start, not to its frames.
+    renderer->Draw(host.world());
     std::vector<double> times;
     for (auto _ : state) {
         host.AdvanceManualClock(kFrame);

@@ -1,7 +1,9 @@
 #include "cli/GameHost.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 
 #include "game/GameTypes.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -38,6 +40,11 @@ bool LanguageFromCode(const std::string& code, game::GameLanguage& language) {
         }
     }
     return false;
+}
+
+std::uint64_t EntropySeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
 }  // namespace
@@ -84,7 +91,13 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         }
         engine::Application::SetPlatform(platform);
     }
-    engine::Random::InitState(options_.seed.value_or(0));
+    // A window run draws from the system's entropy, so each launch deals new puzzles (a gate
+    // that asks the same numbers every launch can be learnt by heart); --seed and headless
+    // runs repeat.
+    const std::uint64_t seed = options_.seed       ? *options_.seed
+                               : options_.headless ? 0
+                                                   : EntropySeed();
+    engine::Random::InitState(seed);
     // Headless: the ads answer on the run's own clock, so a run does the same on a fast and a
     // slow machine. The window keeps the SDK's worker thread and real time; without threads
     // (the web) the window queues the answers too and moves that clock with real time.
@@ -116,6 +129,9 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
     game::RegisterAllTypes();
     world_ = std::make_unique<engine::World>();
     engine::InstallUi(*world_);
+    if (options_.screenSize)
+        engine::UiSystem::Of(*world_).SetScreenSize(options_.screenSize->first,
+                                                    options_.screenSize->second);
     engine::InstallPhysics(*world_);
     engine::InstallAnim(*world_);
     engine::InstallAudio(*world_, std::move(device));

@@ -63,8 +63,10 @@ std::string UsageText() {
            "  --at SECONDS         ... at this game time (default 0)\n"
            "  --seconds S          simulate S seconds of game time, then quit (headless)\n"
            "  --frame SECONDS      headless frame length (default 1/60)\n"
+           "  --size WxH           headless screen size in pixels (default 1920x1080)\n"
            "  --scene NAME         start in this scene instead of the start-up scene\n"
-           "  --seed N             seed of the random generator\n"
+           "  --seed N             seed of the random generator (default: headless 0,\n"
+           "                       the window a new one each launch)\n"
            "  --language CODE      game language: en ru es it ch gr\n"
            "  --prefs PATH         preference store file (default: user data folder)\n"
            "  --content DIR        content pack folder (default: ./content)\n"
@@ -129,6 +131,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = s;
+        } else if (a == "--size") {
+            if (!(v = value(i, a))) return std::nullopt;
+            const std::size_t x = v->find('x');
+            std::uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseSeed(v->substr(0, x), w) ||
+                !ParseSeed(v->substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.screenSize = {static_cast<int>(w), static_cast<int>(h)};
         } else if (a == "--language") {
             if (!(v = value(i, a))) return std::nullopt;
             o.language = *v;

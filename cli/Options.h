@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -26,6 +27,7 @@ struct Options {
     std::string scene;           // --scene NAME
     std::string platform;        // --platform android|ios|linux
     double frameLength = 1.0 / 60.0;  // --frame SECONDS (headless)
+    std::optional<std::pair<int, int>> screenSize;  // --size WxH (headless)
     std::string validateDir;     // validate [DIR]
     std::uint8_t trace = 0;      // --trace LIST: bits of engine::TraceChannel
     std::string traceFile;       // --trace-file PATH: the trace there, not in the transcript

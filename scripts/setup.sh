@@ -9,7 +9,7 @@ SF_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libvorbis-dev libpng-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-sil-andika fonts-dejavu-core fonts-wqy-microhei
   python3
 )
 

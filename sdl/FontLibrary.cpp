@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kLatinFile = "DejaVuSans.ttf";
+// In order of preference.
+constexpr std::string_view kLatinFiles[] = {"Andika-Regular.ttf", "DejaVuSans.ttf"};
 constexpr std::string_view kChineseFile = "wqy-microhei.ttc";
 constexpr int kOpenSize = 32;  // every draw sets its own size
 constexpr int kSearchDepth = 4;
@@ -30,6 +31,68 @@ std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
         cp = (cp << 6) | (byte(i++) & 0x3F);
     }
     return cp;
+}
+
+bool IsHan(std::uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// Marks that close a phrase: a line never starts with one.
+bool IsClosingMark(std::uint32_t cp) {
+    constexpr std::u32string_view kMarks =
+        U"\u3001\u3002\u300D\u300F\u3011\uFF01\uFF09\uFF0C\uFF1A\uFF1B\uFF1F";
+    return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
+std::string_view TrimEnd(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The pieces a line may break after: a word with the spaces after it, or one Han character
+// with the closing marks after it.
+std::vector<std::string_view> BreakUnits(std::string_view paragraph) {
+    std::vector<std::string_view> units;
+    std::size_t start = 0;
+    bool breakNext = false;
+    for (std::size_t i = 0; i < paragraph.size();) {
+        const std::size_t at = i;
+        const std::uint32_t cp = NextCodePoint(paragraph, i);
+        const bool closing = IsClosingMark(cp);
+        if (!closing && (breakNext || IsHan(cp)) && at > start && paragraph[at - 1] != ' ' &&
+            !(breakNext && cp == ' ')) {
+            units.push_back(paragraph.substr(start, at - start));
+            start = at;
+        }
+        breakNext = IsHan(cp) || closing;
+        if (cp == ' ') {
+            // The word ends after its spaces.
+            while (i < paragraph.size() && paragraph[i] == ' ') ++i;
+            units.push_back(paragraph.substr(start, i - start));
+            start = i;
+            breakNext = false;
+        }
+    }
+    if (start < paragraph.size()) units.push_back(paragraph.substr(start));
+    return units;
+}
+
+std::vector<std::string> Greedy(const std::vector<std::string_view>& units, int width,
+                                const std::function<int(std::string_view)>& measure) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::string_view unit : units) {
+        std::string candidate = line + std::string(unit);
+        if (!line.empty() && measure(TrimEnd(candidate)) > width) {
+            lines.emplace_back(TrimEnd(line));
+            line = std::string(unit);
+        } else {
+            line = std::move(candidate);
+        }
+    }
+    lines.emplace_back(TrimEnd(line));
+    return lines;
 }
 
 TTF_Font* Open(const fs::path& path) {
@@ -79,15 +142,19 @@ FontLibrary::FontLibrary(std::vector<fs::path> dirs, bool searchSystemDirs) {
     if (searchSystemDirs)
         for (fs::path& dir : SystemFontDirs()) dirs.push_back(std::move(dir));
 
-    if (auto path = Find(kLatinFile, dirs)) latin_ = Open(*path);
+    for (std::string_view file : kLatinFiles) {
+        if (latin_) break;
+        if (auto path = Find(file, dirs)) latin_ = Open(*path);
+    }
     if (auto path = Find(kChineseFile, dirs)) chinese_ = Open(*path);
     if (!latin_ && chinese_) {
         // WenQuanYi has Latin letters too, so everything still reads.
         latin_ = chinese_;
     }
     if (!latin_)
-        engine::Log::Warning("Text is not drawn: no " + std::string(kLatinFile) +
-                             " found (install DejaVu Sans or set SF_FONT_DIR)");
+        engine::Log::Warning("Text is not drawn: neither " + std::string(kLatinFiles[0]) + " nor " +
+                             std::string(kLatinFiles[1]) +
+                             " found (install fonts-sil-andika or set SF_FONT_DIR)");
     else if (!chinese_)
         engine::Log::Warning("Chinese text is drawn without its glyphs: no " +
                              std::string(kChineseFile) + " found");
@@ -108,7 +175,7 @@ TTF_Font* FontLibrary::FaceFor(std::string_view utf8) const {
     if (!chinese_ || chinese_ == latin_) return latin_;
     for (std::size_t i = 0; i < utf8.size();) {
         const std::uint32_t cp = NextCodePoint(utf8, i);
-        if (cp < 0x2E80) continue;  // below the CJK blocks DejaVu covers what we write
+        if (cp < 0x2E80) continue;  // below the CJK blocks the Latin face covers what we write
         if (!TTF_GlyphIsProvided32(latin_, cp) && TTF_GlyphIsProvided32(chinese_, cp))
             return chinese_;
     }
@@ -125,9 +192,46 @@ SDL_Surface* FontLibrary::Render(const std::string& utf8, int pixelSize, int wra
                                   : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                            : TTF_WRAPPED_ALIGN_RIGHT);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth));
-    return surface;
+    if (wrapWidth <= 0) return TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);
+    const std::string lines = BreakLines(utf8, wrapWidth, [font](std::string_view line) {
+        int w = 0, h = 0;
+        const std::string text(line);
+        return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+    });
+    // Only the breaks made here: wrapping again could split the lines differently.
+    return TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white, 0);
+}
+
+std::string FontLibrary::BreakLines(std::string_view text, int width,
+                                    const std::function<int(std::string_view)>& measure) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::vector<std::string_view> units = BreakUnits(text.substr(start, end - start));
+        std::vector<std::string> lines = Greedy(units, width, measure);
+        if (lines.size() > 1) {
+            // The narrowest width that needs no more lines evens them out.
+            int lo = 1, hi = width;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (Greedy(units, mid, measure).size() <= lines.size())
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            lines = Greedy(units, lo, measure);
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) out += '\n';
+            out += lines[i];
+        }
+        if (end == text.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 }  // namespace sdlfront

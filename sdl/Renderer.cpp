@@ -115,16 +115,12 @@ void Renderer::Draw(engine::World& world) {
     out.scale = out.view.width / engine::RectTransform::kCanvasWidth;
 
     SDL_RenderSetClipRect(target_, nullptr);
+    clippedToCanvas_ = false;
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
-    const SDL_Rect view = out.ViewRect();
     const Color bg = kCanvasBackground;
     SDL_SetRenderDrawColor(target_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(target_, &view);
+    SDL_RenderClear(target_);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    // Nothing of the canvas spills into the bars.
-    SDL_RenderSetClipRect(target_, &view);
 
     const std::vector<engine::UiSystem::Element>& elements = engine::UiSystem::Of(world).Refresh();
 
@@ -138,7 +134,7 @@ void Renderer::Draw(engine::World& world) {
         DrawWithBursts(out, world, elements, bursts);
     }
 
-    SDL_RenderSetClipRect(target_, nullptr);
+    ClipToCanvas(out, false);
     if (std::optional<TestCard> card = card_.Showing()) DrawTestCard(out, *card);
     DropUnused();
 }
@@ -200,8 +196,60 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         if (!texture) return;  // reported once when it failed to load
     }
     const Rect rect = image->preserveAspect && image->sprite ? image->DrawRect() : e.rect;
-    DrawQuad(out, texture, e.toWorld, rect, color);
+    // An upright image over the whole canvas is a backdrop (scenery, a dimming veil).
+    const Affine2D& m = e.toWorld;
+    const Vec2 a = m.Apply(rect.min()), b = m.Apply(rect.max());
+    constexpr float kSlack = 0.5f;
+    if (m.b == 0 && m.c == 0 && std::min(a.x, b.x) <= kSlack && std::min(a.y, b.y) <= kSlack &&
+        std::max(a.x, b.x) >= engine::RectTransform::kCanvasWidth - kSlack &&
+        std::max(a.y, b.y) >= engine::RectTransform::kCanvasHeight - kSlack) {
+        DrawBackdrop(out, texture, m, rect, color);
+    } else {
+        ClipToCanvas(out, true);
+        DrawQuad(out, texture, m, rect, color);
+    }
     ++stats_.images;
+}
+
+void Renderer::ClipToCanvas(const Target& out, bool toCanvas) {
+    if (toCanvas == clippedToCanvas_) return;
+    clippedToCanvas_ = toCanvas;
+    const SDL_Rect view = out.ViewRect();
+    SDL_RenderSetClipRect(target_, toCanvas ? &view : nullptr);
+}
+
+void Renderer::DrawBackdrop(const Target& out, SDL_Texture* texture, const Affine2D& toWorld,
+                            const Rect& rect, Color color) {
+    ClipToCanvas(out, false);
+    if (!texture) {
+        SDL_SetRenderDrawColor(target_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+        SDL_RenderFillRect(target_, nullptr);
+        return;
+    }
+    const SDL_FPoint p0 = out.ToPixel(toWorld.Apply(rect.min()));
+    const SDL_FPoint p1 = out.ToPixel(toWorld.Apply(rect.max()));
+    const float x = std::min(p0.x, p1.x), y = std::min(p0.y, p1.y);
+    const float w = std::fabs(p1.x - p0.x), h = std::fabs(p1.y - p0.y);
+    if (!(w > 0) || !(h > 0)) return;
+    const int ownFlip =
+        (toWorld.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toWorld.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    // The art itself and the eight mirror images around it, as far as the output needs: a
+    // mirror image meets the art edge to edge without a seam.
+    for (int row = -1; row <= 1; ++row) {
+        for (int column = -1; column <= 1; ++column) {
+            const SDL_FRect dst{x + static_cast<float>(column) * w, y + static_cast<float>(row) * h,
+                                w, h};
+            if (dst.x >= static_cast<float>(out.width) || dst.x + w <= 0 ||
+                dst.y >= static_cast<float>(out.height) || dst.y + h <= 0)
+                continue;
+            const int flip = ownFlip ^ (column != 0 ? SDL_FLIP_HORIZONTAL : 0) ^
+                             (row != 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(target_, texture, nullptr, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
 }
 
 void Renderer::DrawText(const Target& out, const std::string& text, float fontSize,
@@ -215,6 +263,7 @@ void Renderer::DrawText(const Target& out, const std::string& text, float fontSi
     const int wrap = rect.width > 0 ? static_cast<int>(rect.width / unitsPerPixel) : 0;
     const CachedTexture* label = TextTexture(text, pixelSize, wrap, HorizontalOf(alignment));
     if (!label || !label->texture) return;
+    ClipToCanvas(out, true);
 
     const float w = static_cast<float>(label->width) * unitsPerPixel;
     const float h = static_cast<float>(label->height) * unitsPerPixel;
@@ -233,6 +282,7 @@ void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) 
     const float groupAlpha = engine::CanvasGroup::AlphaAt(*system.gameObject());
     const float pixelsPerUnit = LinearScale(toWorld) * out.scale;
     if (!(pixelsPerUnit > 0) || groupAlpha <= 0) return;
+    ClipToCanvas(out, true);
     for (const engine::Particle& p : particles_) {
         Color color = p.color;
         color.a = engine::Clamp01(color.a) * groupAlpha;
@@ -333,8 +383,8 @@ SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite) {
     if (sprite.hasPixels() || sprite.decode) {
         // Decoded here, on first draw; the texture is what is kept.
         if (auto pixels = sprite.ReadPixels(why)) {
-            texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
-                                        SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+            texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                        sprite.width, sprite.height);
             if (texture &&
                 SDL_UpdateTexture(texture, nullptr, pixels->data(), sprite.width * 4) != 0) {
                 SDL_DestroyTexture(texture);

@@ -23,10 +23,12 @@
 namespace sdlfront {
 
 // Draws a world's interface onto an SDL renderer (a window's or an off-screen surface's): the
-// reference canvas scaled to fit the output and centred, black bars where the proportions
-// differ. Images, texts and particle bursts are drawn in the order taps see them (canvas
-// sorting order, then hierarchy order), and a test advertisement covers everything while it
-// is up.
+// reference canvas scaled to fit the output and centred. Where the proportions differ, the
+// backdrops (images that cover the whole canvas) reach past it to the output's edges: their
+// own art as far as it goes, then mirrored, so no black bars show; everything else stays
+// within the canvas, where the controls are. Images, texts and particle bursts are drawn in the
+// order taps see them (canvas sorting order, then hierarchy order), and a test advertisement covers
+// everything while it is up.
 //
 // Textures are made once per sprite and once per distinct label, and dropped when nothing
 // has drawn them for a while. Main thread only; the SDL renderer must outlive this.
@@ -57,6 +59,7 @@ public:
 
 private:
     struct Target;
+    bool clippedToCanvas_ = false;
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -77,6 +80,11 @@ private:
                   engine::TextAnchor alignment, engine::Color color,
                   const engine::Affine2D& toWorld, const engine::Rect& rect);
     void DrawParticles(const Target& out, engine::ParticleSystem& system);
+    // A backdrop over the whole output: its art, then mirrored copies around it.
+    void DrawBackdrop(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
+                      const engine::Rect& rect, engine::Color color);
+    // Clips what follows to the canvas, or to the whole output.
+    void ClipToCanvas(const Target& out, bool toCanvas);
     void DrawTestCard(const Target& out, const TestCard& card);
     // The rect of a space mapped to the canvas by toWorld, textured (or filled without a
     // texture) and tinted.

@@ -6,8 +6,9 @@
 namespace engine {
 
 // The window the game is shown in, in pixels, and how the reference canvas (1920 x 1080, see
-// RectTransform) lands in it: scaled to fit and centred, with bars on the two sides or above
-// and below where the proportions differ. Screen pixels count from the lower-left corner with
+// RectTransform) lands in it: scaled to fit and centred. Where the proportions differ, the
+// strips beside or above and below it are not part of the canvas: the scenery reaches into
+// them (the renderer extends backdrops), but every control stays on the canvas. Screen pixels count from the lower-left corner with
 // y up, like canvas units.
 //
 // The size belongs to the current world (the host sets it on start and on every resize; tests

@@ -5,15 +5,24 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "game/app/GamePreferences.h"
 #include "game/localization/Localization.h"
 
 namespace game {
 
-std::string ParentalGate::InstructionText(GameLanguage language, const std::vector<int>& numbers) {
+namespace {
+
+std::string CodeOf(GameLanguage language) {
+    return language == GameLanguage::None ? Localization::kFallbackCode
+                                          : LanguageExtension::GetCode(language);
+}
+
+}  // namespace
+
+std::string ParentalGate::TaskText(GameLanguage language, const std::vector<int>& numbers) {
     // The numbers as words: children who cannot read yet cannot match them to the pad.
-    const std::string code = language == GameLanguage::None ? Localization::kFallbackCode
-                                                            : LanguageExtension::GetCode(language);
+    const std::string code = CodeOf(language);
     const std::string separator = Localization::GetFor(code, "gate.separator");
     std::string words;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -26,7 +35,17 @@ std::string ParentalGate::InstructionText(GameLanguage language, const std::vect
         task.replace(at, placeholder.size(), words);
     else
         task += " " + words;
-    return Localization::GetFor(code, "gate.grownups") + "\n" + task;
+    return task;
+}
+
+std::string ParentalGate::InstructionText(GameLanguage language, const std::vector<int>& numbers) {
+    return Localization::GetFor(CodeOf(language), "gate.grownups") + "\n" +
+           TaskText(language, numbers);
+}
+
+std::string ParentalGate::RetryText(GameLanguage language, const std::vector<int>& numbers) {
+    return Localization::GetFor(CodeOf(language), "gate.wrong") + "\n" +
+           TaskText(language, numbers);
 }
 
 std::vector<int> ParentalGate::NewSequence() {
@@ -103,11 +122,9 @@ void ParentalGate::Open() {
         engine::Log::Error(DebugName() + ": the gate is not set up and cannot open");
         return;
     }
-    sequence_ = NewSequence();
-    progress_ = 0;
     open_ = true;
+    StartTask(false);
     const GameLanguage language = GamePreferences::CurrentLanguage();
-    instruction->text = InstructionText(language, sequence_);
     window->SetActive(true);
     if (engine::AudioSource* source = voicedSource_.source()) {
         source->SetClip(ForLanguage(language, voice, voiceEn, voiceEs, voiceIt, voiceZh, voiceDe));
@@ -115,10 +132,26 @@ void ParentalGate::Open() {
     }
 }
 
+void ParentalGate::StartTask(bool afterWrongTap) {
+    sequence_ = NewSequence();
+    progress_ = 0;
+    resting_ = afterWrongTap;
+    restUntil_ = engine::Time::realtimeSinceStartup() + kWrongPauseSeconds;
+    const GameLanguage language = GamePreferences::CurrentLanguage();
+    instruction->text =
+        afterWrongTap ? RetryText(language, sequence_) : InstructionText(language, sequence_);
+}
+
+bool ParentalGate::isResting() const {
+    return resting_ && engine::Time::realtimeSinceStartup() < restUntil_;
+}
+
 void ParentalGate::PressNumber(int number) {
     if (!open_) return;  // another gate that shares the window is the open one
+    if (isResting()) return;
+    resting_ = false;
     if (number != sequence_[progress_]) {
-        Close();
+        StartTask(true);
         return;
     }
     if (++progress_ < sequence_.size()) return;
@@ -133,6 +166,7 @@ void ParentalGate::Close() {
 
 void ParentalGate::Hide() {
     open_ = false;
+    resting_ = false;
     sequence_.clear();
     progress_ = 0;
     if (engine::AudioSource* source = voicedSource_.source()) source->Stop();

@@ -19,10 +19,11 @@ namespace game {
 // guarded button opens the gate, and only an adult who completes the task reaches onPassed.
 //
 // The task: tap three numbers, written out as words ("seven, two, nine"), on a pad of ten
-// buttons that show digits. Children who cannot read yet cannot match the words to the pad, a
-// wrong tap closes the gate, and every opening asks for new numbers, so mashing the pad does
-// not get through. The gate also says, in the child's language, that this is for grown-ups;
-// it never speaks the numbers, which would hand a pre-reader the answer.
+// buttons that show digits. Children who cannot read yet cannot match the words to the pad. A
+// wrong tap says so and sets new numbers, and the pad rests for a moment before it listens
+// again, so a parent who slipped tries again at once while mashing the pad gets nowhere. The gate
+// also says, in the child's language, that this is for grown-ups; it never speaks the numbers,
+// which would hand a pre-reader the answer.
 //
 // Content: put the gate on an active object (the guarded button, say) with `window` a separate
 // object, inactive until Open. Several gates may share one window: only the open one listens.
@@ -30,6 +31,8 @@ class ParentalGate : public engine::Component {
 public:
     static constexpr int kNumberCount = 10;
     static constexpr int kSequenceLength = 3;
+    // After a wrong tap the pad ignores taps this long (real time), while the window says so.
+    static constexpr float kWrongPauseSeconds = 1.0f;
 
     // Set in the editor.
     engine::Ref<engine::GameObject> window;
@@ -55,16 +58,21 @@ public:
     void Open();
     // Leaves without passing.
     void Close();
-    // A tap on the pad: the next number of the task goes on, any other closes the gate.
+    // A tap on the pad: the next number of the task goes on; any other says it was wrong and
+    // sets a new task.
     void PressNumber(int number);
 
     bool isOpen() const { return open_; }
+    // Since the last wrong tap, until the pad listens again.
+    bool isResting() const;
     // The numbers of the current task, in order (empty while closed).
     const std::vector<int>& sequence() const { return sequence_; }
 
     // What the window shows for a task, in a language: the grown-ups line, then the task with
     // the numbers as words and never as digits.
     static std::string InstructionText(GameLanguage language, const std::vector<int>& numbers);
+    // The same after a wrong tap: it says so first.
+    static std::string RetryText(GameLanguage language, const std::vector<int>& numbers);
 
     static void Describe(engine::TypeBuilder<ParentalGate>& t);
 
@@ -73,7 +81,9 @@ private:
     void Wire();
     void Unwire();
     void Hide();
+    void StartTask(bool afterWrongTap);
     static std::vector<int> NewSequence();
+    static std::string TaskText(GameLanguage language, const std::vector<int>& numbers);
 
     struct Listening {
         engine::Ref<engine::Button> button;
@@ -84,6 +94,8 @@ private:
     std::vector<int> sequence_;
     std::size_t progress_ = 0;
     bool open_ = false;
+    bool resting_ = false;
+    float restUntil_ = 0;
 };
 
 }  // namespace game

@@ -16,9 +16,9 @@ std::optional<Options> Parse(std::vector<std::string> args, std::string* error =
 }
 
 TEST(OptionsTest, FlagsAndValues) {
-    auto o = Parse({"--headless", "--seconds", "12.5", "--seed", "7", "--language", "ch",
-                    "--prefs", "/tmp/p.db", "--content", "c", "--scene", "Level3", "--frame",
-                    "0.02", "--platform", "ios"});
+    auto o = Parse({"--headless", "--seconds", "12.5", "--seed", "7", "--language", "ch", "--prefs",
+                    "/tmp/p.db", "--content", "c", "--scene", "Level3", "--frame", "0.02",
+                    "--platform", "ios", "--size", "1440x1080"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_DOUBLE_EQ(*o->seconds, 12.5);
@@ -29,6 +29,7 @@ TEST(OptionsTest, FlagsAndValues) {
     EXPECT_EQ(o->scene, "Level3");
     EXPECT_DOUBLE_EQ(o->frameLength, 0.02);
     EXPECT_EQ(o->platform, "ios");
+    EXPECT_EQ(o->screenSize, (std::pair{1440, 1080}));
     EXPECT_EQ(o->command, Options::Command::Play);
 }
 
@@ -60,6 +61,9 @@ TEST(OptionsTest, BadCommandLinesNameWhatIsWrong) {
         {{"--seconds", "-1"}, "--seconds needs a non-negative number of seconds, not '-1'"},
         {{"--frame", "0"}, "--frame needs a non-negative number of seconds, not '0'"},
         {{"--seed", "x1"}, "--seed needs a whole number, not 'x1'"},
+        {{"--size", "1440"}, "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '1440'"},
+        {{"--size", "0x10"}, "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '0x10'"},
+        {{"--size", "20x"}, "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '20x'"},
         {{"--bogus"}, "unknown option '--bogus' (see --help)"},
         {{"--headless", "validate"}, "unknown option 'validate' (see --help)"},
     };

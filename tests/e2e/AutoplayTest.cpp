@@ -54,7 +54,7 @@ cli::Options Headless(const std::string& content = SF_SOURCE_DIR "/content") {
 
 // The final state of the whole play-through, the same in every process, build and compiler.
 // A change of behaviour changes it: update it in the same commit and say why in the message.
-constexpr std::uint64_t kPlayThroughStateHash = 0x96b9c0de49ad343a;
+constexpr std::uint64_t kPlayThroughStateHash = 0x8b01184a24f23274;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -285,11 +285,10 @@ TEST_F(AutoplayTest, TheMoreGamesButtonOpensItsPageOnlyThroughTheGate) {
     ASSERT_TRUE(gate->window->activeInHierarchy());
     const int wrong = (gate->sequence()[0] + 5) % 10;
     tap(gate->numberButtons[static_cast<std::size_t>(wrong)]->gameObject());
-    EXPECT_FALSE(gate->isOpen());
-    EXPECT_FALSE(gate->window->activeInHierarchy());
+    EXPECT_TRUE(gate->isOpen()) << "a wrong number sets a new task";
     EXPECT_TRUE(launcher->opened().empty());
 
-    tap(more());
+    frames(game::ParentalGate::kWrongPauseSeconds);
     ASSERT_TRUE(gate->isOpen());
     const std::vector<int> task = gate->sequence();
     for (int number : task)

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GamePreferences.h"
@@ -32,6 +33,7 @@
 #include "game/menu/LanguageButton.h"
 #include "game/menu/LanguagePanelController.h"
 #include "game/menu/Menu.h"
+#include "game/menu/PanelScript.h"
 #include "game/menu/ParentalGate.h"
 #include "game/menu/PrivacyPolicyPanel.h"
 #include "game/menu/RateWindow.h"
@@ -243,22 +245,58 @@ TEST_F(MenuFlowTest, ThePrivacyPolicyOpensOnlyThroughTheParentalGate) {
         if (g->gameObject()->parent() == notice) gate = g;
     ASSERT_NE(gate, nullptr);
 
-    // A child's tap on the link opens the gate, and a wrong number closes it: nothing opens.
+    // A child's tap on the link opens the gate, and a wrong number sets a new task: nothing
+    // opens.
     s.Tap(link);
     ASSERT_TRUE(gate->isOpen());
     s.Tap(gate->numberButtons[static_cast<std::size_t>((gate->sequence()[0] + 5) % 10)]
               ->gameObject());
-    EXPECT_FALSE(gate->isOpen());
+    EXPECT_TRUE(gate->isResting());
     EXPECT_TRUE(launcher->opened().empty());
 
-    // A parent reads the numbers and taps them in order.
-    s.Tap(link);
+    // A parent reads the new numbers and taps them in order.
+    s.RunUntil([&] { return !gate->isResting(); }, game::ParentalGate::kWrongPauseSeconds + 1);
     ASSERT_TRUE(gate->isOpen());
     const std::vector<int> numbers = gate->sequence();
     for (int n : numbers) s.Tap(gate->numberButtons[static_cast<std::size_t>(n)]->gameObject());
     EXPECT_EQ(launcher->opened(),
               (std::vector<std::string>{"https://example.com/seek-and-find/privacy-policy"}));
     EXPECT_TRUE(notice->activeInHierarchy()) << "the notice waits for the agreement";
+}
+
+// The volume knobs are round, and wherever a parent drags one it covers no word of a caption.
+TEST_F(MenuFlowTest, TheVolumeKnobsNeverCoverTheCaptions) {
+    Session s(Options());
+    ASSERT_TRUE(s.booted);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
+    GameObject* notice = s.menu()->agreePolice.get();
+    ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
+    s.Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+    s.Tap(s.world().FindObjectOfType<game::PanelScript>()->gameObject());
+    s.RunFor(1.5);
+    std::vector<engine::RectTransform*> captions;
+    for (auto* text : s.world().FindObjectsOfType<game::LocalizedText>(true))
+        if (text->key == "settings.music" || text->key == "settings.sounds")
+            captions.push_back(engine::RectTransform::Of(text->gameObject()));
+    const auto sliders = s.world().FindObjectsOfType<engine::Slider>(true);
+    ASSERT_EQ(captions.size(), 2u);
+    ASSERT_EQ(sliders.size(), 2u);
+    const auto overlap = [](const std::array<engine::Vec2, 4>& a,
+                            const std::array<engine::Vec2, 4>& b) {
+        return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+    };
+    for (engine::Slider* slider : sliders) {
+        for (float value : {0.0f, 0.5f, 1.0f, 0.25f}) {
+            slider->SetValueWithoutNotify(value);
+            const auto knob = slider->handleRect->GetWorldCorners();
+            EXPECT_FLOAT_EQ(knob[2].x - knob[0].x, knob[2].y - knob[0].y)
+                << slider->gameObject()->Path() << ": the knob is drawn round";
+            for (engine::RectTransform* caption : captions)
+                EXPECT_FALSE(overlap(knob, caption->GetWorldCorners()))
+                    << slider->gameObject()->Path() << " at " << value << " covers "
+                    << caption->gameObject()->Path();
+        }
+    }
 }
 
 }  // namespace

@@ -115,29 +115,59 @@ TEST_F(OffscreenTest, ImagesLandWhereTheyArePlacedInSortingThenHierarchyOrder) {
     EXPECT_EQ(out->renderer().lastStats().images, 4);
 }
 
-TEST_F(OffscreenTest, LetterboxesTheCanvasAndKeepsItsContentOutOfTheBars) {
-    // An image far larger than the canvas: only the canvas part of it shows.
-    PlaceImage(tw, "Huge", {-500, -500, 2920, 2080}, kGreen);
+TEST_F(OffscreenTest, BackdropsFillTheScreenPastTheCanvasMirroredAndTheRestStaysInside) {
+    // A backdrop over the canvas: a red band down its left side, a blue band along its top
+    // (240 and 135 canvas units), green elsewhere.
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool top = y < 8, left = x < 8;
+            rgba.insert(rgba.end(),
+                        {std::uint8_t(!top && left ? 255 : 0),
+                         std::uint8_t(!top && !left ? 255 : 0), std::uint8_t(top ? 255 : 0), 255});
+        }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "Bands";
+    sprite->width = sprite->height = kSide;
+    sprite->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    PlaceImage(tw, "Backdrop", {0, 0, 1920, 1080}, Color::White())->sprite = sprite;
+    // Not a backdrop: it reaches past the canvas's left edge but is cut there.
+    PlaceImage(tw, "Sticking out", {-300, 300, 600, 200}, Color::White());
+    const Rgb red = ToRgb(kRed), green = ToRgb(kGreen), blue = ToRgb(kBlue), white{255, 255, 255};
+
     struct Case {
+        const char* what;
         int width, height;
-        Pixel bar, otherBar, inside;
+        Pixel at;
+        Rgb seen;
     };
+    // 21:9 shows 300 units beside the canvas on each side, 4:3 180 above and below (135 px).
     const Case cases[] = {
-        {1000, 1000, {500, 100}, {500, 900}, {500, 500}},  // bars above and below
-        {2000, 500, {50, 250}, {1950, 250}, {1000, 250}},  // bars on the sides
-        {1920, 1080, {0, 0}, {1919, 1079}, {960, 540}},    // no bars: corners are canvas
+        {"21:9, 200 units left of the art: mirrored from 200 inside", 2520, 1080, {100, 540}, red},
+        {"21:9, 290 units left: mirrored from past the band", 2520, 1080, {10, 540}, green},
+        {"21:9, right of the art", 2520, 1080, {2510, 540}, green},
+        {"21:9, where the cut image would be", 2520, 1080, {100, 680}, red},
+        {"21:9, the cut image inside the canvas", 2520, 1080, {400, 680}, white},
+        {"4:3, 47 units above the art", 1440, 1080, {720, 100}, blue},
+        {"4:3, 167 units above", 1440, 1080, {720, 10}, green},
+        {"4:3, below the art", 1440, 1080, {720, 1075}, green},
+        {"4:3, inside the canvas", 1440, 1080, {720, 540}, green},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SCOPED_TRACE(c.what);
         auto out = Make(c.width, c.height);
         auto shot = Shoot(*out);
-        ASSERT_EQ(shot->width(), c.width);
-        ASSERT_EQ(shot->height(), c.height);
-        const bool bars = c.width * 1080 != c.height * 1920;
-        const Rgb edge = bars ? kBlack : ToRgb(kGreen);
-        EXPECT_EQ(shot->At(c.bar.x, c.bar.y), edge);
-        EXPECT_EQ(shot->At(c.otherBar.x, c.otherBar.y), edge);
-        EXPECT_EQ(shot->At(c.inside.x, c.inside.y), ToRgb(kGreen));
+        EXPECT_EQ(shot->At(c.at.x, c.at.y), c.seen);
+    }
+
+    // A plain veil over the canvas (a popup's dimming) covers the whole screen too.
+    PlaceImage(tw, "Veil", {0, 0, 1920, 1080}, {1, 0, 1, 1});
+    for (const auto& [width, height] : {std::pair{2520, 1080}, std::pair{1440, 1080}}) {
+        auto out = Make(width, height);
+        auto shot = Shoot(*out);
+        EXPECT_EQ(shot->At(2, 2), (Rgb{255, 0, 255})) << width << " x " << height;
+        EXPECT_EQ(shot->At(width - 2, height - 2), (Rgb{255, 0, 255})) << width << " x " << height;
     }
 }
 

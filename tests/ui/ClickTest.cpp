@@ -217,6 +217,27 @@ TEST(Click, ButtonIsPressedWhileHeld) {
     EXPECT_EQ(s.clicks, std::vector<std::string>{"A"});
 }
 
+TEST(Click, APressedButtonShowsItsTintUntilReleasedOrHidden) {
+    for (bool hideMidPress : {false, true}) {
+        SCOPED_TRACE(hideMidPress ? "hidden while held" : "released");
+        TwoButtons s;
+        auto* image = s.a->GetComponent<Image>();
+        image->color = {0.4f, 0.6f, 1.0f, 0.8f};
+        const Color before = image->color;
+        s.a->GetComponent<Button>()->pressedTint = {0.5f, 0.5f, 0.5f, 1.0f};
+        PointerDown(s.tw, kOnlyA);
+        s.tw.Frame();
+        EXPECT_EQ(image->color, Color(0.2f, 0.3f, 0.5f, 0.8f));
+        EXPECT_EQ(s.b->GetComponent<Image>()->color, Color::White()) << "only the pressed one";
+        if (hideMidPress) s.a->SetActive(false);
+        PointerUp(s.tw, kOnlyA);
+        s.tw.Frame();
+        EXPECT_EQ(image->color, before);
+        if (hideMidPress) s.a->SetActive(true);
+        EXPECT_EQ(image->color, before);
+    }
+}
+
 TEST(Click, ButtonGoneOrChangedDuringThePressDoesNotClick) {
     const std::vector<std::pair<const char*, std::function<void(TwoButtons&)>>> changes = {
         {"destroyed", [](TwoButtons& s) { Destroy(s.a->GetComponent<Button>()); }},

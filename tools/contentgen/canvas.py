@@ -7,9 +7,35 @@ colour first, then the shape itself).
 """
 
 import math
+import os
 
-from .font import GLYPHS, GLYPH_W
 from .png import encode_png
+
+# Text on pictures is in Andika, the face the game's labels use (Debian: fonts-sil-andika),
+# drawn with Pillow (python3-pil).
+FONT_FILE = "Andika-Bold.ttf"
+FONT_DIRS = ("/usr/share/fonts/truetype/andika", "/usr/share/fonts", "/usr/local/share/fonts")
+_FONTS = {}
+
+
+def _font(size):
+    if size not in _FONTS:
+        try:
+            from PIL import ImageFont
+        except ImportError:
+            raise SystemExit("make_content: drawing text needs Pillow (Debian: python3-pil)")
+        path = None
+        for d in FONT_DIRS:
+            for root, _dirs, files in os.walk(d):
+                if FONT_FILE in files:
+                    path = os.path.join(root, FONT_FILE)
+                    break
+            if path:
+                break
+        if path is None:
+            raise SystemExit(f"make_content: {FONT_FILE} not found (Debian: fonts-sil-andika)")
+        _FONTS[size] = ImageFont.truetype(path, round(size))
+    return _FONTS[size]
 
 
 def hex_rgb(value):
@@ -272,27 +298,53 @@ class Canvas:
             self.fill(shape.grow(outline), line if line is not None else darker(color))
         self.fill(shape, color)
 
-    def text(self, string, x, y, cell, color, outline=0, line=(40, 28, 36), spacing=1):
-        """Draw `string` with the built-in bitmap font; (x, y) is the top left, `cell` the
-        whole-pixel size of one font dot (whole pixels keep the dots seamless)."""
-        for pass_outline in ((True, False) if outline else (False,)):
-            cx = x
-            for ch in string:
-                glyph = GLYPHS.get(ch)
-                if glyph is None:
-                    raise ValueError(f"the bitmap font has no glyph for {ch!r} (in {string!r})")
-                for gy, row in enumerate(glyph):
-                    for gx, bit in enumerate(row):
-                        if bit != "#":
-                            continue
-                        hx = cx + gx * cell + cell / 2.0
-                        hy = y + gy * cell + cell / 2.0
-                        if pass_outline:
-                            self.fill(rrect(hx, hy, cell / 2.0 + outline, cell / 2.0 + outline,
-                                            outline), line)
-                        else:
-                            self.fill(rrect(hx, hy, cell / 2.0, cell / 2.0), color)
-                cx += (GLYPH_W + spacing) * cell
+    def text(self, string, cx, cy, size, colors, outline=0, line=(40, 28, 36)):
+        """Draw `string` centred on (cx, cy) in Andika Bold, `size` pixels high, with an
+        outline `outline` pixels wide. `colors` is one colour, or one per character."""
+        font, size = _font(size), size
+        if self.zoom is not None:
+            s, ox, oy, tx, ty = self.zoom
+            cx, cy, size, outline = tx + (cx - ox) * s, ty + (cy - oy) * s, size * s, outline * s
+            font = _font(size)
+        if not isinstance(colors, list):
+            colors = [colors] * len(string)
+        if len(colors) != len(string):
+            raise ValueError(f"{len(colors)} colours for the {len(string)} characters of "
+                             f"{string!r}")
+        width = font.getlength(string)
+        x0 = cx - width / 2
+        if outline:
+            self._coverage(font, string, x0, cy, line, round(outline))
+        for i, (ch, color) in enumerate(zip(string, colors)):
+            if not ch.isspace():
+                self._coverage(font, ch, x0 + font.getlength(string[:i]), cy, color, 0)
+
+    def _coverage(self, font, string, x, cy, color, stroke):
+        """Paint the glyphs' coverage; (x, cy) is the left end of the text's middle line."""
+        from PIL import Image, ImageDraw
+        mask = Image.new("L", (self.w, self.h), 0)
+        ImageDraw.Draw(mask).text((x, cy), string, font=font, fill=255, anchor="lm",
+                                  stroke_width=stroke, stroke_fill=255)
+        box = mask.getbbox()
+        if box is None:
+            return
+        cr, cg, cb = (v / 255.0 for v in hex_rgb(color))
+        px, w = self.px, self.w
+        xa, ya, xb, yb = box
+        data = mask.load()
+        for y in range(ya, yb):
+            base = y * w * 4
+            for x_ in range(xa, xb):
+                m = data[x_, y]
+                if not m:
+                    continue
+                a = m / 255.0
+                k = 1.0 - a
+                i = base + x_ * 4
+                px[i] = cr * a + px[i] * k
+                px[i + 1] = cg * a + px[i + 1] * k
+                px[i + 2] = cb * a + px[i + 2] * k
+                px[i + 3] = a + px[i + 3] * k
 
     def grey(self, lift=0.35, fade=1.0):
         """A desaturated copy: luminance pulled towards light grey, so a still-to-find icon reads

@@ -543,12 +543,14 @@ def draw_wolf(c):
 
 
 def draw_hedgehog(c):
+    # The spikes run on round the rump and end under the body, so the back has no straight
+    # edge.
     spikes = []
-    for i in range(19):
-        a = math.radians(190 + i * (160 / 18.0))
-        r = 112 if i % 2 == 0 else 86
-        spikes.append((138 + r * math.cos(a), 180 + r * math.sin(a)))
-    spikes += [(248, 190), (40, 190)]
+    for i in range(21):
+        a = math.radians(185 + i * (185 / 20.0))
+        r = 108 if i % 2 == 0 else 84
+        spikes.append((134 + r * math.cos(a), 182 + r * math.sin(a)))
+    spikes += [(214, 212), (60, 204)]
     c.part(polygon(spikes, 4), (120, 88, 62))
     c.part(ellipse(140, 190, 92, 40), (150, 112, 80), 0)
     c.part(ellipse(78, 188, 58, 40, -10), (236, 204, 164))

@@ -6,7 +6,6 @@ import math
 from . import items_art
 from .canvas import (Canvas, arc, capsule, circle, darker, ellipse, lighter, polygon, rrect,
                      star_points)
-from .font import GLYPH_H, text_width
 from .items_art import INK, WHITE, big_eye, cheeks, eyes, smile
 
 GREEN = (76, 175, 80)
@@ -26,10 +25,9 @@ SINGER_COLOURS = [(110, 196, 76), (66, 165, 245), (255, 183, 77), (240, 98, 146)
                   (171, 71, 188)]
 
 
-def label(c, text, cx, cy, cell, color=WHITE, outline=3):
-    """Centred bitmap-font text."""
-    w = text_width(text, cell)
-    c.text(text, int(cx - w / 2), int(cy - GLYPH_H * cell / 2), cell, color, outline)
+def label(c, text, cx, cy, size, color=WHITE, outline=3):
+    """Centred text, `size` pixels high."""
+    c.text(text, cx, cy, size, color, outline)
 
 
 def card(w, h, color, radius=40, border=8, line=None, alpha=1.0):
@@ -104,7 +102,7 @@ def pomsy(pose):
         c.part(capsule(330, 310, 290, 350, 20), fur)
         c.part(circle(282, 350, 24), fur)
         c.part(circle(340, 60, 46), WHITE, 5.0, darker(fur, 0.4))
-        label(c, "?", 340, 60, 8, (120, 80, 200), 0)
+        label(c, "?", 340, 62, 84, (120, 80, 200), 0)
     elif pose == "way":
         c.part(capsule(80, 250, 30, 120, 20), fur)
         c.part(capsule(320, 250, 370, 120, 20), fur)
@@ -220,7 +218,7 @@ def level_button(n):
     c = card(300, 260, lighter(col, 0.55), 46, 8, darker(col, 0.3))
     c.fill(circle(150, 100, 76), col, 0.6)
     c.blit(items_art.render_item(LEVEL_BUTTON_ITEM[n]), 86, 32, 2)
-    label(c, str(n), 150, 212, 6, WHITE, 4)
+    label(c, str(n), 150, 210, 72, WHITE, 5)
     return c
 
 
@@ -276,7 +274,9 @@ def popup_frame():
         c.fill(polygon([(320, 320), (320 + 330 * math.cos(a0), 320 + 330 * math.sin(a0)),
                         (320 + 330 * math.cos(a1), 320 + 330 * math.sin(a1))]) & glow,
                (255, 250, 210), 0.6)
-    card_shape = rrect(320, 320, 220, 220, 60)
+    # Room round the picture, so that wide ones (the crab, the ladybug) stay on the card even
+    # while the popup tilts.
+    card_shape = rrect(320, 320, 256, 256, 64)
     c.fill(card_shape.grow(14), (255, 170, 40))
     c.fill(card_shape.grow(6), WHITE)
     c.fill(card_shape, CREAM)
@@ -349,7 +349,7 @@ def language_label(lang):
     c = card(360, 140, CREAM, 36, 6, (120, 100, 160))
     f = flag(lang, True)
     c.blit(f, 14, 8, 1)
-    label(c, lang.upper(), 270, 70, 8, (120, 80, 200), 3)
+    label(c, lang.upper(), 270, 70, 80, (120, 80, 200), 0)
     return c
 
 
@@ -740,7 +740,8 @@ def _registry():
     s["ui/star"] = final_star
     s["ui/language_panel"] = lambda: card(1240, 180, (255, 255, 255), 60, 8, (120, 100, 160),
                                           0.85)
-    s["ui/gate_panel"] = lambda: card(900, 600, CREAM, 50, 10, (126, 87, 194))
+    s["ui/gate_panel"] = lambda: card(1500, 900, CREAM, 60, 10, (126, 87, 194))
+    s["ui/gate_key"] = lambda: wide_button(BLUE, 160, 150)
     s["ui/loading"] = loading
     for lang in ("en", "ru", "es", "it", "zh", "de"):
         s[f"ui/flag_{lang}"] = (lambda l=lang: flag(l, True))
@@ -804,19 +805,13 @@ def _rate_window():
 
 
 def _logo():
-    text = "SEEK & FIND"
-    cell = 16
+    text = "Seek & Find"
     c = Canvas(1200, 360)
     c.fill(rrect(600, 180, 580, 160, 80).grow(10), (120, 80, 200))
     c.fill(rrect(600, 180, 580, 160, 80), (255, 250, 236))
-    colours = [RED, ORANGE, GOLD, GREEN, None, (255, 112, 67), None, BLUE, (171, 71, 188),
+    colours = [RED, ORANGE, GOLD, GREEN, WHITE, (255, 112, 67), WHITE, BLUE, (171, 71, 188),
                (236, 64, 122), (38, 166, 154)]
-    x = int(600 - text_width(text, cell) / 2)
-    y = int(180 - GLYPH_H * cell / 2)
-    for ch, col in zip(text, colours):
-        if ch != " ":
-            c.text(ch, x, y, cell, col or (120, 80, 200), 5)
-        x += 6 * cell
+    c.text(text, 600, 172, 190, colours, 6)
     return c
 
 

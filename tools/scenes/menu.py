@@ -194,7 +194,7 @@ def volume_row(kind, y, sound_type, manifest):
                                                     "sizeDelta": [120, 120]},
             components=[image(f"sprites/ui/{kind}_on.png", raycast=False)]),
         label(f"{kind}Caption", f"settings.{'music' if kind == 'music' else 'sounds'}",
-              (300, 50), 34, point=(60, y + 52)),
+              (300, 50), 34, point=(60, y + 66)),
         obj(f"{kind}Slider", f"{kind.capitalize()}Slider",
             rect={"anchoredPosition": [60, y - 12], "sizeDelta": [460, 48]},
             components=[
@@ -208,10 +208,11 @@ def volume_row(kind, y, sound_type, manifest):
                 obj(f"{kind}FillArea", "FillArea", rect=STRETCH, children=[
                     obj(f"{kind}Fill", "Fill", rect=dict(STRETCH, anchorMax=[0.5, 1]),
                         components=[image("sprites/ui/slider_fill.png", raycast=False)])]),
+                # The slider spans the knob over the track's height: 48 + 40 makes it round.
                 obj(f"{kind}HandleArea", "HandleArea", rect=STRETCH, children=[
                     obj(f"{kind}Knob", "Knob", rect={"anchorMin": [0.5, 0.5],
                                                      "anchorMax": [0.5, 0.5],
-                                                     "sizeDelta": [88, 88]},
+                                                     "sizeDelta": [88, 40]},
                         components=[image("sprites/ui/slider_knob.png")])]),
             ]),
     ]

@@ -39,35 +39,51 @@ def guide(manifest, panel_top):
                children=children), (0, 0, centre[0] + 120, centre[1] + 175)
 
 
+# The gate's layout, in canvas units. On the smallest phones a canvas unit is about a third
+# of a point, so every control is at least 130 units (44 pt) across and the text is 56 units
+# (about 20 pt). The text keeps clear of the close button's column.
+GATE_PANEL = (1500, 900)
+GATE_CLOSE = 140
+GATE_KEY = (160, 150)
+GATE_FONT = 56
+
+
 def gate(prefix, manifest, on_passed, sorting):
     """A parental gate: the gate itself (an active object with no picture) and its window,
     inactive until opened: the grown-ups line and task, ten numbers and a close button."""
     voice = manifest["lines"]["parentGate"][0]["voice"]
+    panel_w, panel_h = GATE_PANEL
+    close_x = panel_w / 2 - 30 - GATE_CLOSE / 2
+    close_y = panel_h / 2 - 30 - GATE_CLOSE / 2
+    text_w = 2 * (close_x - GATE_CLOSE / 2 - 30)
     pad = []
     for n in range(10):
         column, row = n % 5, n // 5
         pad.append(obj(f"{prefix}Number{n}", f"Number{n}",
-                       rect={"anchoredPosition": [-320 + 160 * column, -20 - 150 * row],
-                             "sizeDelta": [130, 120]},
-                       components=[image(color="#5B8DEFFF"), comp("Button")],
+                       rect={"anchoredPosition": [-380 + 190 * column, -90 - 180 * row],
+                             "sizeDelta": list(GATE_KEY)},
+                       components=[image("sprites/ui/gate_key.png"),
+                                   comp("Button", pressedTint=[0.62, 0.62, 0.72, 1])],
                        children=[obj(f"{prefix}Number{n}Label", "Label", rect=STRETCH,
-                                     components=[comp("Text", text=str(n), fontSize=64,
+                                     components=[comp("Text", text=str(n), fontSize=76,
                                                       alignment="MiddleCenter",
                                                       color="#FFFFFFFF", raycastTarget=False)])]))
     window = obj(f"{prefix}Window", "GateWindow", active=False, rect=STRETCH, components=[
         comp("Canvas", overrideSorting=True, sortingOrder=sorting),
         image(color=[0, 0, 0, 0.55]),
     ], children=[
-        obj(f"{prefix}Panel", "Panel", rect={"sizeDelta": [900, 600]},
+        obj(f"{prefix}Panel", "Panel", rect={"sizeDelta": list(GATE_PANEL)},
             components=[image("sprites/ui/gate_panel.png")], children=[
                 obj(f"{prefix}Instruction", "Instruction",
-                    rect={"anchoredPosition": [0, 180], "sizeDelta": [800, 180]},
-                    components=[comp("Text", fontSize=34, alignment="MiddleCenter",
-                                     raycastTarget=False)]),
+                    rect={"anchoredPosition": [0, 245], "sizeDelta": [text_w, 370]},
+                    components=[comp("Text", fontSize=GATE_FONT, alignment="MiddleCenter",
+                                     color="#4A3B6BFF", raycastTarget=False)]),
                 *pad,
                 obj(f"{prefix}Close", "Close",
-                    rect={"anchoredPosition": [410, 260], "sizeDelta": [110, 110]},
-                    components=[image("sprites/ui/close.png"), comp("Button")]),
+                    rect={"anchoredPosition": [close_x, close_y],
+                          "sizeDelta": [GATE_CLOSE, GATE_CLOSE]},
+                    components=[image("sprites/ui/close.png"),
+                                comp("Button", pressedTint=[0.7, 0.7, 0.7, 1])]),
             ]),
     ])
     fields = {"window": f"#{prefix}Window", "instruction": f"#{prefix}Instruction",

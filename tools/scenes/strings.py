@@ -70,7 +70,13 @@ TEXTS = {
                    "Toque los números {numbers} en este orden.",
                    "Tocchi i numeri {numbers} in quest'ordine.", "请按顺序点击数字：{numbers}。",
                    "Tippen Sie die Zahlen {numbers} der Reihe nach an."),
-    "gate.separator": t(", ", ", ", ", ", ", ", "、", ", "),
+    # After a wrong number, before the new task.
+    "gate.wrong": t("That was not right. Here is a new one.", "Не та цифра. Вот новое задание.",
+                    "No era ese. Aquí tiene otro.", "Non era quello. Eccone un altro.",
+                    "不对哦。请再试一次新的数字。",
+                    "Das war nicht richtig. Hier ist eine neue Aufgabe."),
+    # A no-break space keeps the three numbers on one line.
+    "gate.separator": t(",\u00a0", ",\u00a0", ",\u00a0", ",\u00a0", "、", ",\u00a0"),
     "ads.testCard": t("Advertisement — test card", "Реклама — тестовая карточка",
                       "Anuncio — tarjeta de prueba", "Pubblicità — scheda di prova",
                       "广告——测试卡片", "Werbung — Testkarte"),

@@ -218,13 +218,13 @@ TEST_F(GatedLinkContentTest, TheLinkOpensOnlyAfterTheGate) {
     ASSERT_TRUE(gate->isOpen());
     EXPECT_TRUE(Opened().empty()) << "the button alone opens nothing";
 
-    // A child's tap on a wrong number closes the gate without the link.
+    // A child's tap on a wrong number opens nothing and sets a new task.
     const int wrong = (gate->sequence()[0] + 5) % 10;
     ASSERT_TRUE(testing_support::TapObject(tw, Object(result, "n" + std::to_string(wrong))));
-    EXPECT_FALSE(gate->isOpen());
+    EXPECT_TRUE(gate->isOpen());
     EXPECT_TRUE(Opened().empty());
 
-    ASSERT_TRUE(testing_support::TapObject(tw, Object(result, "moreButton")));
+    tw.AdvanceRealTime(game::ParentalGate::kWrongPauseSeconds);
     for (int n : std::vector<int>(gate->sequence()))
         ASSERT_TRUE(testing_support::TapObject(tw, Object(result, "n" + std::to_string(n))));
     EXPECT_EQ(Opened(), std::vector<std::string>{ShippedLinks()->moreGamesAndroid});

@@ -179,28 +179,68 @@ TEST_F(ParentalGateTest, ChildLikeTappingNeverPasses) {
     }
 }
 
-TEST_F(ParentalGateTest, MashingThePadAndReopeningPassesOnlyByTheRightNumbers) {
-    // A child presses three random numbers, the gate closes, the child opens it again.
+TEST_F(ParentalGateTest, AWrongTapSaysSoAndSetsANewTaskOnceThePadHasRested) {
+    game::GamePreferences::CurrentLanguage(GameLanguage::English);
+    OpenByTap();
+    const std::vector<Vec2> points = PadPoints();
+    const std::vector<int> first = gate->sequence();
+    testing_support::Tap(tw, points[static_cast<std::size_t>((first[0] + 5) % 10)]);
+    ASSERT_TRUE(gate->isOpen()) << "a slip does not throw the parent out";
+    EXPECT_TRUE(window->activeSelf());
+    const std::vector<int> second = gate->sequence();
+    EXPECT_EQ(text->text, ParentalGate::RetryText(GameLanguage::English, second));
+    EXPECT_EQ(text->text.rfind("That was not right.", 0), 0u) << text->text;
+
+    // While it rests, even the right numbers do nothing.
+    EXPECT_TRUE(gate->isResting());
+    for (int n : second) testing_support::Tap(tw, points[static_cast<std::size_t>(n)]);
+    EXPECT_TRUE(passed.empty());
+    EXPECT_EQ(gate->sequence(), second) << "taps while resting change nothing";
+
+    tw.AdvanceRealTime(ParentalGate::kWrongPauseSeconds);
+    EXPECT_FALSE(gate->isResting());
+    for (int n : second) testing_support::Tap(tw, points[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(passed, std::vector<std::string>{"Gate"});
+    EXPECT_FALSE(gate->isOpen());
+
+    // The next opening starts with the grown-ups line again and listens at once.
+    OpenByTap();
+    EXPECT_FALSE(gate->isResting());
+    EXPECT_EQ(text->text, ParentalGate::InstructionText(GameLanguage::English, gate->sequence()));
+}
+
+TEST_F(ParentalGateTest, MashingThePadPassesOnlyByTheRightNumbersAndRarely) {
+    // A child presses random numbers a quarter of a second apart for about an hour and a half,
+    // and opens the gate again whenever it lets the child through.
     std::mt19937 child(7);
     std::uniform_int_distribution<int> anyNumber(0, 9);
-    const int openings = 3000;
+    const int taps = 20000;
     int passes = 0;
-    for (int i = 0; i < openings; ++i) {
-        gate->Open();
-        const std::vector<int> numbers = gate->sequence();
-        std::vector<int> taps;
-        for (int t = 0; t < 3 && gate->isOpen(); ++t) {
-            taps.push_back(anyNumber(child));
-            pad[static_cast<std::size_t>(taps.back())]->GetComponent<engine::Button>()->Press();
+    std::vector<int> sinceRest;
+    gate->Open();
+    for (int i = 0; i < taps; ++i) {
+        tw.AdvanceRealTime(0.25);
+        const bool listening = !gate->isResting();
+        const std::vector<int> task = gate->sequence();
+        const int number = anyNumber(child);
+        pad[static_cast<std::size_t>(number)]->GetComponent<engine::Button>()->Press();
+        if (!listening) {
+            EXPECT_EQ(gate->sequence(), task) << "a resting pad ignores taps";
+            continue;
         }
+        sinceRest.push_back(number);
         if (passed.size() > static_cast<std::size_t>(passes)) {
             ++passes;
-            EXPECT_EQ(taps, numbers) << "passed without the task's numbers";
+            EXPECT_EQ(sinceRest, task) << "passed without the task's numbers";
+            sinceRest.clear();
+            gate->Open();
+        } else if (gate->isResting()) {
+            sinceRest.clear();  // wrong: a new task
         }
-        EXPECT_FALSE(gate->isOpen()) << "three taps either pass or close it";
+        ASSERT_TRUE(gate->isOpen());
     }
-    // One chance in a thousand per opening.
-    EXPECT_LE(passes, 10) << "of " << openings;
+    // About one chance in a thousand per try, and a try takes a second and a quarter at least.
+    EXPECT_LE(passes, 12) << "of " << taps << " taps";
 }
 
 TEST_F(ParentalGateTest, EachTaskHasNewNumbersThatAreNotNeighbours) {
@@ -233,22 +273,31 @@ TEST_F(ParentalGateTest, ThePadShowsDigitsAndTheTaskSpellsThemOutInEveryLanguage
     struct Case {
         GameLanguage language;
         std::string grownUps;
-        std::string task;  // for 7, 2, 9
+        std::string task;  // for 7, 2, 9, kept on one line
         std::string clip;
+        std::string wrong;  // what a wrong tap brings
     };
     const std::vector<Case> cases = {
-        {GameLanguage::English, "This is for grown-ups.", "seven, two, nine", "gate_en"},
-        {GameLanguage::Russian, "Это для взрослых.", "семь, два, девять", "gate_ru"},
-        {GameLanguage::Spanish, "Esto es para los mayores.", "siete, dos, nueve", "gate_es"},
-        {GameLanguage::Italian, "Questo è per i grandi.", "sette, due, nove", "gate_it"},
-        {GameLanguage::Chinese, "这是给大人的。", "柒、贰、玖", "gate_zh"},
-        {GameLanguage::German, "Das ist für Erwachsene.", "sieben, zwei, neun", "gate_de"},
+        {GameLanguage::English, "This is for grown-ups.", "seven,\u00A0two,\u00A0nine", "gate_en",
+         "That was not right."},
+        {GameLanguage::Russian, "Это для взрослых.", "семь,\u00A0два,\u00A0девять", "gate_ru",
+         "Не та цифра."},
+        {GameLanguage::Spanish, "Esto es para los mayores.", "siete,\u00A0dos,\u00A0nueve",
+         "gate_es", "No era ese."},
+        {GameLanguage::Italian, "Questo è per i grandi.", "sette,\u00A0due,\u00A0nove", "gate_it",
+         "Non era quello."},
+        {GameLanguage::Chinese, "这是给大人的。", "柒、贰、玖", "gate_zh", "不对哦。"},
+        {GameLanguage::German, "Das ist für Erwachsene.", "sieben,\u00A0zwei,\u00A0neun", "gate_de",
+         "Das war nicht richtig."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(game::LanguageExtension::GetCode(c.language));
         const std::string sample = ParentalGate::InstructionText(c.language, {7, 2, 9});
         EXPECT_NE(sample.find(c.grownUps), std::string::npos) << sample;
         EXPECT_NE(sample.find(c.task), std::string::npos) << sample;
+        const std::string retry = ParentalGate::RetryText(c.language, {7, 2, 9});
+        EXPECT_EQ(retry.rfind(c.wrong, 0), 0u) << retry;
+        EXPECT_NE(retry.find(c.task), std::string::npos) << retry;
 
         game::GamePreferences::CurrentLanguage(c.language);
         Audio().ClearEvents();
