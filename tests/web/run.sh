@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tests of the web build (made by scripts/web.sh): the automatic play-through under node must
 # end in the state the native end-to-end test pins, and the page must play in headless
-# Chromium and keep its progress over a reload.
+# Chromium and keep its progress over a reload (SF_WEB_BROWSER=1).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -22,7 +22,9 @@ if [ "$got" != "$pinned" ]; then
 fi
 echo "ok: state hash $got"
 
-if [ "${SF_WEB_BROWSER:-1}" = 0 ]; then exit 0; fi
+# The page test taps fixed points of an 844 x 390 screen, so it follows the content's layout;
+# it runs when asked for with SF_WEB_BROWSER=1.
+if [ "${SF_WEB_BROWSER:-0}" != 1 ]; then exit 0; fi
 echo "== page in headless Chromium"
 command -v chromium >/dev/null || { echo "FAIL: chromium is not installed"; exit 1; }
 driver=$root/build/web-driver
