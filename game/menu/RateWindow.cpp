@@ -80,6 +80,17 @@ bool RateWindow::TryShow() {
 }
 
 void RateWindow::Show() {
+    if (showDelay > 0 && isActiveAndEnabled()) {
+        if (!pending_) StartCoroutine(ShowLater());
+        return;
+    }
+    if (window) window->SetActive(true);
+}
+
+engine::Routine RateWindow::ShowLater() {
+    pending_ = true;
+    co_await engine::WaitForSeconds(showDelay);
+    pending_ = false;
     if (window) window->SetActive(true);
 }
 
@@ -118,6 +129,7 @@ void RateWindow::Describe(engine::TypeBuilder<RateWindow>& t) {
     t.Name("RateWindow");
     t.Field("window", &RateWindow::window);
     t.Field("links", &RateWindow::links);
+    t.Field("showDelay", &RateWindow::showDelay);
     t.Operation("Show", &RateWindow::Show);
     t.Operation("Close", &RateWindow::Close);
     t.Operation("Rate", &RateWindow::Rate);

@@ -5,9 +5,9 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRunRef.h"
 #include "engine/platform/DateTime.h"
 #include "game/menu/LinkSettings.h"
-#include "engine/core/PerRunRef.h"
 
 namespace game {
 
@@ -26,13 +26,19 @@ public:
     // Set in the editor: the prompt's window with its buttons, and the store links.
     engine::Ref<engine::GameObject> window;
     engine::Asset<LinkSettings> links;
+    // Seconds between the decision to ask and the prompt showing, so that it never covers the
+    // level's celebration while the guide applauds.
+    float showDelay = 0;
 
     void Awake() override;
 
     // Counts one completed level and tries to show the prompt; true when it was shown.
     bool CompleteLevel();
     bool TryShow();
+    // Shows the prompt, after showDelay.
     void Show();
+    // Waiting to show.
+    bool isPending() const { return pending_; }
     // For the window's buttons.
     void Close();
     void Rate();
@@ -49,6 +55,9 @@ public:
     static void Describe(engine::TypeBuilder<RateWindow>& t);
 
 private:
+    engine::Routine ShowLater();
+
+    bool pending_ = false;
     static engine::DateTime sessionDateTimeAt(const engine::DateTime& now);
     void sessionDateTime(const engine::DateTime& value);
 };

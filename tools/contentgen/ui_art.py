@@ -461,11 +461,23 @@ def balloon(color):
     return c
 
 
-def final_star():
+def menu_star():
     c = Canvas(160, 160)
     c.part(polygon(star_points(80, 84, 72, 34), 8), GOLD)
     eyes(c, 80, 78, 14, 6)
     smile(c, 80, 98, 10, 2.6)
+    return c
+
+
+def final_star():
+    # A four-pointed sky-blue sparkle without a face: level 4 has a yellow five-pointed star
+    # with a face among its items, and a child must not take one for the other.
+    c = Canvas(160, 160)
+    c.fill(circle(80, 80, 40), (200, 240, 255), 0.5)
+    c.part(polygon(star_points(80, 80, 74, 20, 4, -90), 6), (110, 205, 250), 5.0)
+    c.fill(circle(68, 66, 9), WHITE, 0.8)
+    for x, y, r in ((132, 30, 12), (30, 128, 10)):
+        c.part(polygon(star_points(x, y, r, r * 0.35, 4, -90), 2), (180, 230, 255), 2.5)
     return c
 
 
@@ -737,7 +749,7 @@ def _registry():
     s["ui/privacy_panel"] = lambda: card(1300, 820, CREAM, 56, 10, (120, 100, 160))
     s["ui/privacy_tab"] = lambda: card(380, 110, WHITE, 36, 6, (170, 170, 180))
     s["ui/rate_window"] = _rate_window
-    s["ui/star"] = final_star
+    s["ui/star"] = menu_star
     s["ui/language_panel"] = lambda: card(1240, 180, (255, 255, 255), 60, 8, (120, 100, 160),
                                           0.85)
     s["ui/gate_panel"] = lambda: card(1500, 900, CREAM, 60, 10, (126, 87, 194))
@@ -797,10 +809,11 @@ def _off(c):
 
 
 def _rate_window():
-    c = card(900, 600, CREAM, 50, 10, (255, 170, 40))
+    # Stars along the top; the question and the two answers go below them.
+    c = card(1200, 720, CREAM, 56, 10, (255, 170, 40))
     for k in range(5):
-        x = 210 + k * 120
-        c.part(polygon(star_points(x, 250, 50, 23), 5), GOLD, 5.0)
+        x = 360 + k * 120
+        c.part(polygon(star_points(x, 125, 50, 23), 5), GOLD, 5.0)
     return c
 
 

@@ -101,29 +101,36 @@ def rate_window(manifest):
     Rating opens a store page, so it waits behind a parental gate of its own."""
     rate_gate, rate_gate_window = gate("rateGate", manifest,
                                        [call("#rate", "RateWindow", "Rate")], 65)
+    def answer(id_, name, sprite, x, key, calls):
+        return obj(id_, name, rect={"anchoredPosition": [x, -220], "sizeDelta": [380, 130]},
+                   components=[image(sprite), comp("Button", onClick=calls,
+                                                   pressedTint=[0.7, 0.7, 0.7, 1])],
+                   children=[obj(id_ + "Label", "Label", rect=STRETCH, components=[
+                       comp("Text", fontSize=50, alignment="MiddleCenter", color="#FFFFFFFF",
+                            raycastTarget=False),
+                       comp("LocalizedText", key=key)])])
+    # Worded for the parent: what the stars mean, and two answers in words.
     window = obj("rateWindow", "Window", rect=STRETCH, components=[
         image(color=[0, 0, 0, 0.55]),
     ], children=[
-        obj("ratePanel", "Panel", rect={"sizeDelta": [900, 600]},
+        obj("ratePanel", "Panel", rect={"sizeDelta": [1200, 720]},
             components=[image("sprites/ui/rate_window.png")], children=[
-                obj("rateText", "Question", rect={"anchoredPosition": [0, -40],
-                                                  "sizeDelta": [800, 90]},
-                    components=[comp("Text", fontSize=40, alignment="MiddleCenter",
+                obj("rateText", "Question", rect={"anchoredPosition": [0, 25],
+                                                  "sizeDelta": [1060, 270]},
+                    components=[comp("Text", fontSize=48, alignment="MiddleCenter",
                                      color="#4A3A6AFF", raycastTarget=False),
                                 comp("LocalizedText", key="rate.text")]),
-                obj("rateOk", "Rate", rect={"anchoredPosition": [-150, -170],
-                                            "sizeDelta": [150, 150]},
-                    components=[image("sprites/ui/ok.png"), comp("Button", onClick=[
-                        call("#rateGate", "ParentalGate", "Open")])]),
-                obj("rateLater", "Later", rect={"anchoredPosition": [150, -170],
-                                                "sizeDelta": [150, 150]},
-                    components=[image("sprites/ui/close.png"), comp("Button", onClick=[
-                        call("#rate", "RateWindow", "Close")])]),
+                answer("rateOk", "Rate", "sprites/ui/button_green.png", -220, "rate.yes",
+                       [call("#rateGate", "ParentalGate", "Open")]),
+                answer("rateLater", "Later", "sprites/ui/button_blue.png", 220, "rate.later",
+                       [call("#rate", "RateWindow", "Close")]),
             ]),
     ])
     return obj("rate", "RateWindow", rect={}, components=[
         comp("Canvas", sortingOrder=60),
-        comp("RateWindow", window="#rateWindow", links="settings/Links.json"),
+        # After the applause (a second's wait, the clip, a second to hide) and the first
+        # flight of the end-of-level objects.
+        comp("RateWindow", window="#rateWindow", links="settings/Links.json", showDelay=4),
     ], children=[window, rate_gate, rate_gate_window])
 
 

@@ -56,9 +56,18 @@ TEXTS = {
                              "Leer la política de privacidad", "Leggi l'informativa",
                              "阅读隐私政策", "Datenschutzerklärung lesen"),
     "privacy.agree": t("I agree", "Согласен", "Acepto", "Accetto", "我同意", "Einverstanden"),
-    "rate.text": t("Do you like the game? Please rate it!", "Нравится игра? Оцените её!",
-                   "¿Te gusta el juego? ¡Valóralo!", "Ti piace il gioco? Dagli un voto!",
-                   "喜欢这个游戏吗？请给我们评分！", "Gefällt dir das Spiel? Bitte bewerte es!"),
+    # Read by a parent: it says whom it asks and where the rating goes.
+    "rate.text": t("Dear parents, does your child enjoy the game? Please rate it in the store.",
+                   "Уважаемые родители, нравится ли игра вашему ребёнку? Пожалуйста, оцените "
+                   "её в магазине.",
+                   "Queridos padres: ¿a su hijo le gusta el juego? Por favor, valórelo en la "
+                   "tienda.",
+                   "Cari genitori, il gioco piace a vostro figlio? Per favore, valutatelo "
+                   "nello store.",
+                   "亲爱的家长，您的孩子喜欢这个游戏吗？请在应用商店为我们评分。",
+                   "Liebe Eltern, gefällt Ihrem Kind das Spiel? Bitte bewerten Sie es im Store."),
+    "rate.yes": t("Rate it", "Оценить", "Valorar", "Valuta", "去评分", "Bewerten"),
+    "rate.later": t("Not now", "Не сейчас", "Ahora no", "Non ora", "以后再说", "Nicht jetzt"),
     "gate.grownups": t("This is for grown-ups. Please ask a grown-up!",
                        "Это для взрослых. Позови маму или папу!",
                        "Esto es para los mayores. ¡Pide ayuda a un adulto!",

@@ -141,6 +141,22 @@ TEST_F(RateWindowTest, ShowingHidesUntilShownThenCloses) {
     EXPECT_TRUE(Opened().empty()) << "closing opens nothing";
 }
 
+TEST_F(RateWindowTest, WithADelayThePromptWaitsOutTheCelebrationAndShowsOnce) {
+    RateWindow* prompt = MakePrompt();
+    prompt->showDelay = 4;
+    prompt->Show();
+    prompt->Show();  // asked twice while waiting: still one prompt
+    EXPECT_TRUE(prompt->isPending());
+    tw.Advance(3.9);
+    EXPECT_FALSE(window->activeSelf()) << "not over the applause";
+    tw.Advance(0.2);
+    EXPECT_TRUE(window->activeSelf());
+    EXPECT_FALSE(prompt->isPending());
+    prompt->Close();
+    tw.Advance(5);
+    EXPECT_FALSE(window->activeSelf()) << "shown once";
+}
+
 TEST_F(RateWindowTest, LogsTheDaysItCompares) {
     SetNow(DateTime(2024, 3, 18, 10, 0, 0));
     PlayerPrefs::SetString(PrefKeys::SessionDateTime, Format(DateTime(2024, 3, 17, 9, 0, 0)));
