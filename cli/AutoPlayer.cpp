@@ -87,7 +87,9 @@ AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript)
     : AutoPlayer(host, transcript, Settings{}) {}
 
 AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript, Settings settings)
-    : host_(host), transcript_(transcript), settings_(settings) {}
+    : host_(host), transcript_(transcript), settings_(settings),
+      miniGames_(host, [this](Vec2 p, const std::string& line) { Tap(p, line); },
+                 [this](GameObject& o) { return ReachablePoint(o); }) {}
 
 int AutoPlayer::CompletedLevels() {
     int complete = 0;
@@ -206,6 +208,7 @@ bool AutoPlayer::AnswerRatePrompt() {
 void AutoPlayer::InLevel(game::Level& level) {
     // A find is still on show (or flying into the panel): watch it to the end.
     if (!host_.world().FindObjectsOfType<game::IconPopupController>().empty()) return;
+    if (miniGames_.Play(SceneName())) return;
     if (level._EndLevel) {
         CatchFinalObject(level);
         return;

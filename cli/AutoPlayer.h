@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/GameHost.h"
+#include "cli/MiniGamePlayer.h"
 #include "cli/PropPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -97,6 +98,7 @@ private:
     GameHost& host_;
     std::ostream& transcript_;
     Settings settings_;
+    MiniGamePlayer miniGames_;
     double nextDecision_ = 0;
     double lastAction_ = 0;
     // Since when the level's end-of-level objects have been out of reach (negative: they are

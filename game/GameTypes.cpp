@@ -8,6 +8,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/level/props/PropTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/minigames/MiniGameTypes.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterFinderTypes();
     RegisterPropTypes();
+    RegisterMiniGameTypes();
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@ from scenes.common import dump, fail
 from scenes.contract import Contract
 from scenes.level import level_scene
 from scenes.menu import menu_files
+from scenes import minigames
 from scenes.pictures import prop_files
 from scenes.shared import shared_files
 
@@ -35,6 +36,7 @@ TYPES = os.path.join(HERE, "scenes", "types.json")
 
 def all_files(manifest):
     files = shared_files()
+    files.update(minigames.files())
     files.update(prop_files())
     files.update(menu_files(manifest))
     for level in manifest["levels"]:

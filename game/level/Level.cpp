@@ -348,7 +348,20 @@ void Level::CompleteLevel(bool miniGameCompleted) {
 }
 
 void Level::StartMiniGame() {
-    if (auto* game = _miniGameManager.get()) game->StartMiniGame();
+    if (auto* game = _miniGameManager.get()) {
+        game->StartMiniGame();
+        return;
+    }
+    // Waiting for a game that is not there would leave the child stuck for good.
+    engine::Log::Error(DebugName() + ": _isThereMiniGame is on but _miniGameManager is not set; "
+                                     "the level completes without its mini game");
+    CompleteLevel(true);
+}
+
+std::vector<std::pair<std::string, std::string>> Level::ContentProblems() const {
+    if (_isThereMiniGame && !_miniGameManager)
+        return {{"_miniGameManager", "not set, but _isThereMiniGame is on"}};
+    return {};
 }
 
 engine::Routine Level::EndLevel() {
@@ -462,6 +475,7 @@ void Level::Describe(engine::TypeBuilder<Level>& t) {
 
     t.Operation("CompleteLevel", &Level::CompleteLevel);
     t.Operation("StartMiniGame", &Level::StartMiniGame);
+    t.Check(&Level::ContentProblems);
     t.Operation("NextLevelArrow", &Level::NextLevelArrow);
     t.Operation("LoadNextLevel", &Level::LoadNextLevel);
     t.Operation("GoMenu", &Level::GoMenu);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -124,6 +125,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // What in the content would leave the level stuck, as (field, problem) pairs.
+    std::vector<std::pair<std::string, std::string>> ContentProblems() const;
 
     static void Describe(engine::TypeBuilder<Level>& t);
 

@@ -5,6 +5,7 @@ from .common import (ARROW_SIZE, CANVAS_H, CANVAS_W, FIREWORKS, HOME, HOME_SIZE,
                      ICON_STEP, MORE_AT, MORE_SIZE, PANEL_MARGIN, POPUP_SIZE, POS_Y, STRETCH,
                      Lcg, at, box, call, camel, comp, fail, image, num, obj, overlaps)
 from .layouts import LAYOUTS
+from .minigames import add_mini_game
 from .parts import final_area, gate, guide, loading, music, rate_window, voice_fields
 from .pictures import group_children
 
@@ -118,9 +119,7 @@ def level_scene(manifest, level):
         "MoreGames": "#more",
         "NextArrow": "#arrow",
         "LoadObject": "#loading",
-        # Levels 3 and 6 end in a mini game once the games exist; until then they end as the
-        # others do.
-        "_isThereMiniGame": False,
+        "_isThereMiniGame": False,  # add_mini_game turns it on for the levels with a game
         "PrefabFinalAnim": "templates/FinalObject.json",
         "ParentFinalAnim": "#finalArea",
         "FinalItems": [{"ObjectSprite": s} for s in level["finalObjects"]],
@@ -181,10 +180,10 @@ def level_scene(manifest, level):
                    comp("Salut", timeSalut=3, playClip=manifest["level"]["fireworksBang"]),
                ], children=fireworks)
 
+    level_children = [scenery, panel, home, popup, final_area(panel_top), arrow, more, more_gate]
+    add_mini_game(manifest, level, level_fields, level_children)
     level_object = obj("level", "Level", rect=STRETCH,
-                       components=[comp("Level", **level_fields)],
-                       children=[scenery, panel, home, popup, final_area(panel_top), arrow,
-                                 more, more_gate])
+                       components=[comp("Level", **level_fields)], children=level_children)
     canvas = obj("canvas", "Canvas", rect={}, components=[comp("Canvas", sortingOrder=0)],
                  children=[level_object, guide_object, more_gate_window, loading()])
     return {"name": level["scene"], "objects": [canvas, music(manifest["level"]["music"]),
