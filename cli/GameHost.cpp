@@ -58,7 +58,11 @@ std::string FindContentDir(const Options& options) {
 
 GameHost::GameHost(Options options) : options_(std::move(options)) {}
 
-GameHost::~GameHost() {
+GameHost::~GameHost() { Shutdown(); }
+
+void GameHost::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     // The ad layer first: its SDK threads must not call back into a world that is going.
     game::AdvertisingManager::ResetForNewRun();
     game::AdsSdkProvider::Reset();
@@ -66,6 +70,7 @@ GameHost::~GameHost() {
     game::RateWindow::SetClock(nullptr);  // it reads the world's clock
     world_.reset();  // objects go before the store they may write to
     engine::PlayerPrefs::Use(nullptr);
+    prefs_.reset();
     // The rest of the run's state goes with run_, the last member to go.
 }
 

@@ -35,6 +35,11 @@ public:
     // cannot start (no content, a bad scene name).
     bool Boot(std::unique_ptr<engine::AudioDevice> device, std::string& error);
 
+    // Ends the run: the ad layer, the world (every object's OnDestroy) and the preference
+    // store (which saves what it still holds). The destructor does it if nobody did.
+    void Shutdown();
+    bool running() const { return world_ != nullptr; }
+
     engine::World& world() { return *world_; }
     // Null until Boot has made them.
     engine::World* worldIfBooted() const { return world_.get(); }
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<engine::World> world_;
     std::string contentDir_;
     double manualTime_ = 0;
+    bool shutDown_ = false;
 };
 
 // The content folder to use: --content, else ./content, else the source tree's.

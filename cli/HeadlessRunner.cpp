@@ -42,9 +42,34 @@ private:
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& transcript)
-    : host_(host), transcript_(transcript) {}
+    : host_(host), transcript_(transcript) {
+    previous_ = engine::Log::SetSink([this](const engine::LogEntry& e) { Write(e); });
+}
 
-HeadlessRunner::~HeadlessRunner() = default;
+HeadlessRunner::~HeadlessRunner() { engine::Log::SetSink(std::move(previous_)); }
+
+void HeadlessRunner::Write(const engine::LogEntry& e) {
+    std::lock_guard lock(transcriptMutex_);
+    lines_.push_back(e.text);
+    if (e.level == engine::LogLevel::Error) ++errors_;
+    if (e.level == engine::LogLevel::Warning) ++warnings_;
+    // While the host shuts down its world is going: the run's last time stands.
+    const double now = host_.running() ? host_.world().time().exactTime : endTime_;
+    transcript_ << std::fixed << std::setprecision(2) << "[" << now << "s] "
+                << (e.level == engine::LogLevel::Info ? "" : engine::Log::LevelName(e.level))
+                << (e.level == engine::LogLevel::Info ? "" : ": ") << e.text << "\n";
+}
+
+void HeadlessRunner::Finish(Summary& summary) {
+    if (host_.running()) {
+        std::lock_guard lock(transcriptMutex_);
+        endTime_ = host_.world().time().exactTime;
+    }
+    host_.Shutdown();
+    std::lock_guard lock(transcriptMutex_);
+    summary.errors = errors_;
+    summary.warnings = warnings_;
+}
 
 void HeadlessRunner::Trace(std::uint8_t channels, std::ostream* out) {
     trace_.reset();
@@ -78,16 +103,11 @@ HeadlessRunner::Summary HeadlessRunner::Run(double seconds, const std::function<
     engine::World& world = host_.world();
     host_.UseManualClock();
     Summary summary;
-    std::vector<std::string> log;
-    auto previous = engine::Log::SetSink([&](const engine::LogEntry& e) {
+    std::size_t firstLine = 0;
+    {
         std::lock_guard lock(transcriptMutex_);
-        log.push_back(e.text);
-        if (e.level == engine::LogLevel::Error) ++summary.errors;
-        if (e.level == engine::LogLevel::Warning) ++summary.warnings;
-        transcript_ << std::fixed << std::setprecision(2) << "[" << world.time().exactTime
-                    << "s] " << (e.level == engine::LogLevel::Info ? "" : engine::Log::LevelName(e.level))
-                    << (e.level == engine::LogLevel::Info ? "" : ": ") << e.text << "\n";
-    });
+        firstLine = lines_.size();
+    }
     auto onLoad = [&] { summary.scenesVisited.push_back(world.activeScene().name()); };
     world.sceneLoaded.Subscribe(&summary, onLoad);
 
@@ -105,10 +125,16 @@ HeadlessRunner::Summary HeadlessRunner::Run(double seconds, const std::function<
     }
 
     world.sceneLoaded.Unsubscribe(&summary);
-    engine::Log::SetSink(std::move(previous));
     summary.gameSeconds = world.time().exactTime;
     summary.finalScene = world.activeScene().name();
-    summary.stateHash = StateHash(world, log);
+    std::lock_guard lock(transcriptMutex_);
+    // The hash covers what the run logged, not start-up: the same run hashes the same
+    // whatever the store said when it opened.
+    summary.stateHash = StateHash(
+        world, std::vector<std::string>(lines_.begin() + static_cast<std::ptrdiff_t>(firstLine),
+                                        lines_.end()));
+    summary.errors = errors_;
+    summary.warnings = warnings_;
     return summary;
 }
 

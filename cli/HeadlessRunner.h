@@ -10,6 +10,7 @@
 
 #include "cli/GameHost.h"
 #include "cli/TraceWriter.h"
+#include "engine/core/Log.h"
 
 namespace cli {
 
@@ -28,10 +29,13 @@ public:
         std::uint64_t stateHash = 0;
     };
 
-    // `transcript` receives one line per log entry, stamped with the game time. The runner
-    // may be made before the host boots, so that a trace sees the boot too.
+    // `transcript` receives one line per log entry, stamped with the game time, from now
+    // until the runner goes: make it before the host boots, so start-up is counted too (and a
+    // trace sees the boot).
     HeadlessRunner(GameHost& host, std::ostream& transcript);
     ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
     // Traces the given channels from now on while the runner lives, into the transcript or
     // into `out`; no channels turns the trace off.
@@ -41,14 +45,25 @@ public:
     // (checked after every frame) says stop.
     Summary Run(double seconds, const std::function<bool()>& until = {});
 
+    // Shuts the host down (what that logs is part of the run) and counts into `summary`
+    // every error and warning since the runner was made.
+    void Finish(Summary& summary);
+
     // A hash of the final state: the objects of the loaded scenes, the preference keys the
     // game uses, and the log.
     static std::uint64_t StateHash(engine::World& world, const std::vector<std::string>& log);
 
 private:
+    void Write(const engine::LogEntry& entry);
+
     GameHost& host_;
     std::ostream& transcript_;
     std::mutex transcriptMutex_;  // log lines may come from other threads
+    std::vector<std::string> lines_;
+    int errors_ = 0;
+    int warnings_ = 0;
+    double endTime_ = 0;
+    engine::Log::Sink previous_;
     std::unique_ptr<TraceWriter> trace_;
 };
 

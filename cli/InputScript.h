@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
         enum class Kind { Tap, Down, Move, Up, Back } kind = Kind::Tap;
         engine::Vec2 position;
     };
+
+    // A script is a regular file of at most this size.
+    static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
 
     // Nothing, with `error` naming the file, the line and the problem, when it cannot be read.
     static std::optional<InputScript> Load(const std::string& path, std::string& error);

@@ -1,7 +1,12 @@
 #include "cli/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
+
+#include "engine/core/Excerpt.h"
 
 #include "engine/core/Trace.h"
 
@@ -9,12 +14,33 @@ namespace cli {
 
 namespace {
 
+// A finite number (strtod would also take "nan", "inf" and hex floats).
 bool ParseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     // strtod follows the C locale, which the program never changes from "C".
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+// The range each time option takes, so that a run always ends in a sensible time.
+struct TimeLimit {
+    const char* flag;
+    double lowest;   // inclusive
+    double highest;  // inclusive
+    const char* what;
+};
+constexpr TimeLimit kTimeLimits[] = {
+    {"--at", 0, Options::kMaxGameSeconds, "seconds of game time"},
+    {"--seconds", 0, Options::kMaxGameSeconds, "seconds of game time"},
+    {"--frame", Options::kMinFrameSeconds, Options::kMaxFrameSeconds, "seconds per frame"},
+};
+
+std::string Number(double value) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return text.str();
 }
 
 bool ParseSeed(const std::string& text, std::uint64_t& out) {
@@ -60,9 +86,10 @@ std::string UsageText() {
            "  --prop-tour          autoplay, tapping every prop of each level once too\n"
            "  --script FILE        feed timed input events from FILE (headless)\n"
            "  --screenshot OUT.png render one frame off screen to OUT.png ...\n"
-           "  --at SECONDS         ... at this game time (default 0)\n"
-           "  --seconds S          simulate S seconds of game time, then quit (headless)\n"
-           "  --frame SECONDS      headless frame length (default 1/60)\n"
+           "  --at SECONDS         ... at this game time (default 0; 0 to 3600)\n"
+           "  --seconds S          simulate S seconds of game time, then quit (headless;\n"
+           "                       0 to 3600)\n"
+           "  --frame SECONDS      headless frame length (default 1/60; 0.001 to 0.25)\n"
            "  --size WxH           headless screen size in pixels (default 1920x1080)\n"
            "  --scene NAME         start in this scene instead of the start-up scene\n"
            "  --seed N             seed of the random generator (default: headless 0,\n"
@@ -115,9 +142,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.screenshotPath = *v;
         } else if (a == "--at" || a == "--seconds" || a == "--frame") {
             if (!(v = value(i, a))) return std::nullopt;
+            const TimeLimit* limit = nullptr;
+            for (const TimeLimit& l : kTimeLimits)
+                if (a == l.flag) limit = &l;
             double d = 0;
-            if (!ParseDouble(*v, d) || d < 0 || (a == "--frame" && d <= 0)) {
-                error = a + " needs a non-negative number of seconds, not '" + *v + "'";
+            if (!ParseDouble(*v, d) || d < limit->lowest || d > limit->highest) {
+                error = a + " needs a number of " + limit->what + " from " +
+                        Number(limit->lowest) + " to " + Number(limit->highest) + ", not '" +
+                        engine::Excerpt(*v) + "'";
                 return std::nullopt;
             }
             if (a == "--at") o.screenshotAt = d;
@@ -127,7 +159,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!(v = value(i, a))) return std::nullopt;
             std::uint64_t s = 0;
             if (!ParseSeed(*v, s)) {
-                error = "--seed needs a whole number, not '" + *v + "'";
+                error = "--seed needs a whole number, not '" + engine::Excerpt(*v) + "'";
                 return std::nullopt;
             }
             o.seed = s;
@@ -137,7 +169,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             std::uint64_t w = 0, h = 0;
             if (x == std::string::npos || !ParseSeed(v->substr(0, x), w) ||
                 !ParseSeed(v->substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
-                error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '" + *v + "'";
+                error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '" + engine::Excerpt(*v) + "'";
                 return std::nullopt;
             }
             o.screenSize = {static_cast<int>(w), static_cast<int>(h)};
@@ -165,7 +197,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!(v = value(i, a))) return std::nullopt;
             o.traceFile = *v;
         } else {
-            error = "unknown option '" + a + "' (see --help)";
+            error = "unknown option '" + engine::Excerpt(a) + "' (see --help)";
             return std::nullopt;
         }
     }

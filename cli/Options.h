@@ -10,6 +10,13 @@ namespace cli {
 
 // The command line of `seekfind`.
 struct Options {
+    // Limits of the time options, so that every headless run ends: an hour of game time (the
+    // whole play-through takes under four minutes), frames from a millisecond to a quarter
+    // of a second.
+    static constexpr double kMaxGameSeconds = 3600;
+    static constexpr double kMinFrameSeconds = 0.001;
+    static constexpr double kMaxFrameSeconds = 0.25;
+
     enum class Command { Play, Validate, Types, Help, Version };
     Command command = Command::Play;
 

@@ -15,6 +15,7 @@
 #include "cli/Options.h"
 #include "cli/Screenshot.h"
 #include "cli/WindowRunner.h"
+#include "engine/core/Log.h"
 #include "engine/data/TypeCatalog.h"
 #include "engine/data/ValidateContent.h"
 #include "game/GameTypes.h"
@@ -41,7 +42,7 @@ int RunHeadless(cli::Options options) {
         }
     }
     cli::GameHost host(options);
-    cli::HeadlessRunner runner(host, std::cout);
+    cli::HeadlessRunner runner(host, std::cout);  // before Boot: start-up is part of the run
     runner.Trace(options.trace, traceFile.is_open() ? &traceFile : nullptr);
     if (!host.Boot(nullptr, error)) {
         std::cerr << "seekfind: " << error << "\n";
@@ -67,15 +68,19 @@ int RunHeadless(cli::Options options) {
     };
     if (script) script->FeedDue(host.world());  // events at time 0
     cli::HeadlessRunner::Summary summary = runner.Run(seconds, feedScript);
-    cli::PrintSummary(summary, std::cout);
-    if (autoplay) std::cout << autoplay->Outcome() << "\n";
+    bool shot = false;
     if (screenshot) {
-        if (!cli::TakeScreenshot(host, options.screenshotPath, error)) {
-            std::cerr << "seekfind: screenshot: " << error << "\n";
-            return 1;
-        }
-        std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
+        shot = cli::TakeScreenshot(host, options.screenshotPath, error);
+        if (!shot) engine::Log::Error("screenshot: " + error);
     }
+    const std::string outcome = autoplay ? autoplay->Outcome() : std::string();
+    autoplay.reset();
+    // The end of the run logs too (objects going, the store saving): before the summary.
+    runner.Finish(summary);
+    cli::PrintSummary(summary, std::cout);
+    if (!outcome.empty()) std::cout << outcome << "\n";
+    if (shot) std::cout << "screenshot: " << options.screenshotPath << " at " << seconds << " s\n";
+    if (screenshot && !shot) return 1;
     if (traceFile.is_open() && !traceFile.flush()) {
         std::cerr << "seekfind: --trace-file: " << options.traceFile
                   << " could not be written completely\n";

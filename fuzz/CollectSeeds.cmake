@@ -1,15 +1,17 @@
-# cmake -DOUT=<dir> -DROOTS=<dir;dir> -P CollectSeeds.cmake
-# Copies every JSON file under the roots into one flat seed folder, named after its path.
+# cmake -DOUT=<dir> -DROOT=<source dir> -DGLOBS=<glob;glob> -P CollectSeeds.cmake
+# Copies every file matching the globs (searched recursively below their folder) into one flat
+# seed folder, named after its path.
 file(MAKE_DIRECTORY "${OUT}")
-foreach(root ${ROOTS})
-  if(NOT IS_DIRECTORY "${root}")
+foreach(pattern ${GLOBS})
+  get_filename_component(folder "${ROOT}/${pattern}" DIRECTORY)
+  get_filename_component(name "${pattern}" NAME)
+  if(NOT IS_DIRECTORY "${folder}")
     continue()
   endif()
-  file(GLOB_RECURSE files "${root}/*.json")
+  file(GLOB_RECURSE files "${folder}/${name}")
   foreach(f ${files})
-    file(RELATIVE_PATH rel "${root}" "${f}")
-    get_filename_component(base "${root}" NAME)
-    string(REPLACE "/" "_" flat "${base}_${rel}")
+    file(RELATIVE_PATH rel "${ROOT}" "${f}")
+    string(REPLACE "/" "_" flat "${rel}")
     configure_file("${f}" "${OUT}/${flat}" COPYONLY)
   endforeach()
 endforeach()

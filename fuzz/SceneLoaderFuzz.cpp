@@ -43,8 +43,11 @@ void Exercise(engine::World& world, const engine::SceneLoader::Result& result) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = (Setup(), true);
     (void)ready;
-    // A fresh pack for each input: nothing carries over, so every crash reproduces alone.
-    auto pack = engine::ContentPack::Open(datatest::FixturePack());
+    // One pack for every input: its assets are read and decoded once, so each input costs
+    // what the loader does with it. The world is fresh, so nothing of one input's objects
+    // carries over; assets are immutable, so a crash still reproduces alone.
+    static const std::shared_ptr<engine::ContentPack> pack =
+        engine::ContentPack::Open(datatest::FixturePack());
 
     engine::World world;
     engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer.
-# `scripts/test.sh --fuzz` also runs the content-loader fuzzer for SF_FUZZ_SECONDS (60).
+# `scripts/test.sh --fuzz` also runs every fuzz target briefly: SF_FUZZ_SECONDS each (10), the
+# scene loader three times as long. scripts/fuzz.sh runs them for longer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -20,7 +21,7 @@ cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 
 if [ "${1:-}" = "--fuzz" ]; then
-  echo "== content loader fuzzing"
-  cmake --preset fuzz -DSF_FUZZ_SECONDS="${SF_FUZZ_SECONDS:-60}" >/dev/null
-  cmake --build build/fuzz --target fuzz_scene_run
+  echo "== fuzzing (every target, briefly)"
+  cmake --preset fuzz -DSF_FUZZ_SECONDS="${SF_FUZZ_SECONDS:-10}" >/dev/null
+  cmake --build build/fuzz -j "$jobs" --target fuzz_all_run
 fi

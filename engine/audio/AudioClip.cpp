@@ -1,5 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -224,6 +227,11 @@ std::optional<DecodeError> DecodeWav(const Bytes& bytes, Decoded& out, Read read
 
     const int bytesPerSample = format->bitsPerSample / 8;
     const std::size_t sampleCount = dataSize / bytesPerSample;
+    if (static_cast<std::int64_t>(sampleCount) > AudioClip::kMaxSamples) {
+        return DecodeError{"the 'data' chunk holds " + Count(sampleCount, "sample") +
+                           ", more than the " + std::to_string(AudioClip::kMaxSamples) +
+                           " a clip may have"};
+    }
     out.sampleRate = static_cast<int>(format->sampleRate);
     out.channels = format->channels;
     out.frames = static_cast<std::int64_t>(sampleCount / static_cast<std::size_t>(format->channels));
@@ -381,8 +389,20 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read
     }
     const ogg_int64_t total = ov_pcm_total(vf, -1);
     if (total < 0) return DecodeError{"cannot determine the stream length"};
-
+    // The length comes from the last page's granule position, a number anyone can write.
+    // A Vorbis packet of at least one byte gives at most 4096 frames, so a file cannot hold
+    // more than that per byte; and no clip may be longer than the sample budget.
     const int channels = info->channels;
+    const auto fileFrames = static_cast<ogg_int64_t>(bytes.size()) * 4096;
+    if (total > fileFrames || total > AudioClip::kMaxSamples / channels) {
+        return DecodeError{"the stream declares " +
+                           Count(static_cast<std::uint64_t>(total), "frame") + ", more than " +
+                           (total > fileFrames
+                                ? "a file of " + Count(bytes.size(), "byte") + " can hold"
+                                : "the " + std::to_string(AudioClip::kMaxSamples) +
+                                      " samples a clip may have")};
+    }
+
     out.sampleRate = static_cast<int>(info->rate);
     out.channels = channels;
     out.frames = static_cast<std::int64_t>(total);
@@ -398,6 +418,12 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read
             return DecodeError{VorbisProblem(static_cast<int>(n)) + " after " +
                                Count(static_cast<std::uint64_t>(frames), "frame")};
         }
+        // Never more than declared: the buffer was sized from it.
+        if (frames + n > total) {
+            return DecodeError{"the stream declares " +
+                               Count(static_cast<std::uint64_t>(total), "frame") +
+                               " but holds more"};
+        }
         for (long i = 0; i < n; ++i) {
             for (int c = 0; c < channels; ++c) out.samples.push_back(pcm[c][i]);
         }
@@ -411,15 +437,32 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read
     return std::nullopt;
 }
 
+// Reads a regular file of at most kMaxFileBytes; never waits on a FIFO or reads a device.
 std::optional<DecodeError> ReadFile(const std::filesystem::path& path, Bytes& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return DecodeError{"is a directory"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (in.bad()) return DecodeError{"read error"};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return DecodeError{std::string("read error: ") + std::strerror(errno)};
+    if (S_ISDIR(info.st_mode)) return DecodeError{"is a directory"};
+    if (!S_ISREG(info.st_mode)) return DecodeError{"is not a regular file"};
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > AudioClip::kMaxFileBytes) {
+        return DecodeError{"the file is " + Count(size, "byte") + ", more than the " +
+                           std::to_string(AudioClip::kMaxFileBytes >> 20) + " MB allowed"};
+    }
+    bytes.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return DecodeError{"read error"};
+        got += static_cast<std::size_t>(n);
+    }
     return std::nullopt;
 }
 
@@ -468,9 +511,7 @@ std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, double seco
 
 namespace {
 
-std::optional<DecodeError> ReadClip(const std::filesystem::path& path, Decoded& decoded, Read read) {
-    Bytes bytes;
-    if (auto failure = ReadFile(path, bytes)) return failure;
+std::optional<DecodeError> DecodeBytes(const Bytes& bytes, Decoded& decoded, Read read) {
     if (bytes.empty()) return DecodeError{"file is empty"};
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
         return DecodeWav(bytes, decoded, read);
@@ -479,7 +520,27 @@ std::optional<DecodeError> ReadClip(const std::filesystem::path& path, Decoded& 
     return DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
 }
 
+std::optional<DecodeError> ReadClip(const std::filesystem::path& path, Decoded& decoded, Read read) {
+    Bytes bytes;
+    if (auto failure = ReadFile(path, bytes)) return failure;
+    return DecodeBytes(bytes, decoded, read);
+}
+
 }  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
+                                                           std::string_view bytes,
+                                                           std::string* error) {
+    Decoded decoded;
+    const Bytes copy(bytes.begin(), bytes.end());
+    if (auto failure = DecodeBytes(copy, decoded, Read::Whole)) {
+        if (error) *error = failure->problem;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return FromSamples(std::move(name), decoded.sampleRate, decoded.channels,
+                       std::move(decoded.samples));
+}
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path,
                                                          std::string* error) {

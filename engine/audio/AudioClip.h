@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,11 @@ public:
     static constexpr int kMaxChannels = 2;
     static constexpr int kMinSampleRate = 1000;
     static constexpr int kMaxSampleRate = 384000;
+    // A decoded clip holds at most this many samples (128 MB of floats, six minutes of
+    // 48 kHz stereo); a file that declares more is refused before anything is allocated.
+    static constexpr std::int64_t kMaxSamples = std::int64_t{32} << 20;
+    // Files are read whole; larger ones are refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 
     // A clip from raw interleaved samples. Throws std::invalid_argument when the channel
     // count or rate is out of range or the samples are not a whole number of frames.
@@ -45,6 +51,10 @@ public:
     // error and plays silence of its length.
     static std::shared_ptr<const AudioClip> OpenFile(const std::filesystem::path& path,
                                                      std::string* error = nullptr);
+    // Decodes a file's bytes at once; `error` gets the problem alone.
+    static std::shared_ptr<const AudioClip> LoadFromMemory(std::string name,
+                                                           std::string_view bytes,
+                                                           std::string* error = nullptr);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }

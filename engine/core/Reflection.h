@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -62,6 +63,8 @@ struct FieldType {
 struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
+    // For an int field the game does arithmetic with: the values a file may give it.
+    std::optional<std::pair<std::int32_t, std::int32_t>> range;
     virtual ~FieldInfo() = default;
     // The field inside an object of the described type (passed as its most-derived pointer,
     // see TypeInfo::self).
@@ -346,6 +349,12 @@ public:
         field->name = std::move(name);
         field->type = FieldTypeOf<M>();
         info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // Limits the int field added last to [lo, hi]; loading reports a value outside them.
+    TypeBuilder& Range(std::int32_t lo, std::int32_t hi) {
+        info_.fields.back()->range.emplace(lo, hi);
         return *this;
     }
 

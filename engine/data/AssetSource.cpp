@@ -16,8 +16,8 @@ std::filesystem::path AssetSource::file() const {
     return cache_.root() / path_;
 }
 
-std::optional<std::string> AssetSource::ReadText(std::string& error) const {
-    return ReadContentFile(file(), error);
+std::optional<std::string> AssetSource::ReadText(std::string& error, std::size_t limit) const {
+    return ReadContentFile(cache_.root(), path_, error, limit);
 }
 
 std::optional<Json> AssetSource::ReadJson(std::string& error) const {

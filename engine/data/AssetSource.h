@@ -7,6 +7,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/JsonParser.h"
 
 namespace engine {
@@ -28,7 +29,9 @@ public:
     AssetCache& cache() { return cache_; }
     Diagnostics& diagnostics() { return diagnostics_; }
 
-    std::optional<std::string> ReadText(std::string& error) const;
+    // The whole file, checked as every content file is (see ReadContentFile).
+    std::optional<std::string> ReadText(std::string& error,
+                                        std::size_t limit = ContentLimits::kJsonBytes) const;
     // The file as JSON; `error` is "bad JSON at line 3, column 8: ..." when it is not.
     std::optional<Json> ReadJson(std::string& error) const;
 

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/data/AssetCache.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/StandardAssetLoaders.h"
 
 namespace engine {
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
+    // The decoder reads the file itself (now or on first play): check it as content first.
+    if (!CheckContentFile(source.cache().root(), source.path(), error, ContentLimits::kAudioBytes))
+        return nullptr;
     // A checking load decodes, so that what only the decoder finds is reported too.
     if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
     return AudioClip::OpenFile(source.file(), &error);

@@ -34,7 +34,7 @@ bool ContentPack::ReadBuild(Diagnostics& diagnostics) {
         return false;
     }
     std::string error;
-    auto text = ReadContentFile(root_ / kBuildFile, error);
+    auto text = ReadContentFile(root_, kBuildFile, error, ContentLimits::kBuildBytes);
     if (!text) {
         report("", std::filesystem::exists(root_ / kBuildFile, ec) ? error : "missing file");
         return false;
@@ -55,6 +55,10 @@ bool ContentPack::ReadBuild(Diagnostics& diagnostics) {
         report("scenes", "expected a list of scene files");
         return false;
     }
+    if (list->empty()) {
+        report("scenes", "the list is empty: there is no scene to start the game with");
+        return false;
+    }
     std::set<std::string> names;
     for (std::size_t i = 0; i < list->size(); ++i) {
         std::string field = "scenes[" + std::to_string(i) + "]";
@@ -69,7 +73,7 @@ bool ContentPack::ReadBuild(Diagnostics& diagnostics) {
             continue;
         }
         BuildScene scene{std::filesystem::path(*path).stem().string(), *path};
-        if (auto sceneText = ReadContentFile(root_ / *path, error)) {
+        if (auto sceneText = ReadContentFile(root_, *path, error)) {
             // Only the name matters here; the scene's own problems are reported when it loads.
             // Scenes begin with their name, so the usual case reads a few bytes of each.
             auto quick = JsonParser::TopLevelString(*sceneText, "name");

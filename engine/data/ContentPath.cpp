@@ -1,8 +1,15 @@
 #include "engine/data/ContentPath.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
+#include "engine/core/Excerpt.h"
 #include "engine/data/Quoted.h"
 
 namespace engine {
@@ -41,31 +48,110 @@ std::optional<std::string> NormalizeContentPath(std::string_view path, std::stri
     return normal;
 }
 
-std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& error,
-                                           std::size_t limit) {
+namespace {
+
+std::string Megabytes(std::size_t bytes) {
+    return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MB"
+                                   : std::to_string(bytes) + " bytes";
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// Opens `relative` under `root` for reading after the checks every content file passes;
+// -1 with `error` set when one fails. `size` is the file's size.
+int OpenContentFile(const std::filesystem::path& root, std::string_view relative,
+                    std::string& error, std::size_t limit, std::size_t& size) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "not a file";
-        return std::nullopt;
-    }
-    auto size = std::filesystem::file_size(file, ec);
+    const fs::path folder = fs::canonical(root, ec);
     if (ec) {
-        error = ec.message();
-        return std::nullopt;
+        error = "the content folder cannot be opened: " + ec.message();
+        return -1;
     }
-    if (size > limit) {
-        error = "file is larger than " + std::to_string(limit >> 20) + " MB";
-        return std::nullopt;
+    const fs::path file = fs::canonical(folder / fs::path(relative), ec);
+    if (ec) {
+        error = ec == std::errc::no_such_file_or_directory ? "missing file" : ec.message();
+        return -1;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
-        return std::nullopt;
+    // Links inside the pack are fine; one that leads out of it is not content.
+    const auto stop = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first;
+    if (stop != folder.end()) {
+        error = "a link that leads out of the content folder (to " +
+                Quoted(Excerpt(file.native(), 120)) + ")";
+        return -1;
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (static_cast<std::size_t>(in.gcount()) != text.size()) {
-        error = "read failed";
+    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        error = std::string("cannot be opened: ") + std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = std::string("is ") + KindOf(info.st_mode) + ", not a regular file";
+    } else if (static_cast<std::size_t>(info.st_size) > limit) {
+        error = "the file is " + std::to_string(info.st_size) + " bytes, more than the " +
+                Megabytes(limit) + " allowed for it";
+    } else {
+        size = static_cast<std::size_t>(info.st_size);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool CheckContentFile(const std::filesystem::path& root, std::string_view relative,
+                      std::string& error, std::size_t limit) {
+    std::size_t size = 0;
+    const int fd = OpenContentFile(root, relative, error, limit, size);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
+                                           std::string_view relative, std::string& error,
+                                           std::size_t limit) {
+    std::size_t size = 0;
+    const int fd = OpenContentFile(root, relative, error, limit, size);
+    if (fd < 0) return std::nullopt;
+    FileCloser closer{fd};
+    std::string text(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, text.data() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("read failed: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got != size) {
+        error = "the file shrank while it was read";
         return std::nullopt;
     }
     return text;

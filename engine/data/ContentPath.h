@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,12 +8,28 @@
 
 namespace engine {
 
+// What one content file may cost. A pack is made by us, but a bad file (or a link to
+// /dev/zero) must end in a clear error, not in the allocator giving up.
+namespace ContentLimits {
+inline constexpr std::size_t kJsonBytes = 8u << 20;    // scenes, templates, JSON assets
+inline constexpr std::size_t kBuildBytes = 1u << 20;   // build.json
+inline constexpr std::size_t kImageBytes = 16u << 20;  // PNG files
+inline constexpr std::size_t kAudioBytes = 32u << 20;  // WAV and OGG files
+}  // namespace ContentLimits
+
 // Paths in content files are relative to the content folder, with '/' separators, and never
 // leave it: "sprites/level1/cow.png". Normalised paths ("a/./b" is "a/b") key the caches.
 std::optional<std::string> NormalizeContentPath(std::string_view path, std::string& error);
 
-// Reads a whole file of at most `limit` bytes; nothing (with `error` set) when it cannot.
-std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& error,
-                                           std::size_t limit = 64u << 20);
+// Reads the whole of `relative` (a normalised content path) under the content folder `root`:
+// a regular file (not a folder, FIFO or device) of at most `limit` bytes, which a symbolic
+// link may reach only if it stays inside the folder. Nothing, with `error` set, otherwise.
+std::optional<std::string> ReadContentFile(const std::filesystem::path& root,
+                                           std::string_view relative, std::string& error,
+                                           std::size_t limit = ContentLimits::kJsonBytes);
+
+// The same checks without reading: for files a decoder reads itself, later.
+bool CheckContentFile(const std::filesystem::path& root, std::string_view relative,
+                      std::string& error, std::size_t limit);
 
 }  // namespace engine

@@ -31,7 +31,7 @@ SceneLoader::Result ContentService::LoadScene(std::string_view path, Diagnostics
         diagnostics.Report({*normal, "", ""}, "missing scene file");
         return {};
     }
-    auto text = ReadContentFile(pack_->root() / *normal, error);
+    auto text = ReadContentFile(pack_->root(), *normal, error);
     if (!text) {
         diagnostics.Report({*normal, "", ""}, "unreadable scene file: " + error);
         return {};
@@ -75,7 +75,7 @@ ContentService::Template* ContentService::Find(std::string_view path, Diagnostic
     std::optional<Json> document;
     if (!std::filesystem::exists(pack_->root() / name, ec)) {
         t.error = "missing template file '" + name + "'";
-    } else if (!(text = ReadContentFile(pack_->root() / name, reason))) {
+    } else if (!(text = ReadContentFile(pack_->root(), name, reason))) {
         t.error = "unreadable template '" + name + "': " + reason;
     } else if (!(document = JsonParser::Parse(*text, reason))) {
         t.error = "unreadable template '" + name + "': " + reason;

@@ -144,6 +144,14 @@ void FieldReader::ReadFields(const TypeInfo& type, void* object, const Json& fie
             Report(path, "unknown field");
             continue;
         }
+        if (field->range && field->type->kind == FieldKind::Int) {
+            const auto [lo, hi] = *field->range;
+            if (auto i = AsInt(value); i && (*i < lo || *i > hi)) {
+                Report(path, std::to_string(*i) + " is out of range (" + std::to_string(lo) +
+                                 " to " + std::to_string(hi) + ")");
+                continue;
+            }
+        }
         ReadValue(*field->type, field->Address(object), value, path);
     }
 }

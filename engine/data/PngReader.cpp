@@ -6,6 +6,30 @@
 
 namespace engine {
 
+namespace {
+
+// The picture's size from its header, against the limits: checked before any pixel is
+// decoded (or a buffer sized) from it.
+bool CheckSize(const png_image& png, std::string& error) {
+    const std::string size = std::to_string(png.width) + " x " + std::to_string(png.height);
+    if (png.width == 0 || png.height == 0 || png.width > PngReader::kMaxSide ||
+        png.height > PngReader::kMaxSide) {
+        error = "PNG of " + size + " pixels is larger than " +
+                std::to_string(PngReader::kMaxSide) + " on a side";
+        return false;
+    }
+    const std::size_t decoded = std::size_t{png.width} * png.height * 4;  // as RGBA
+    if (decoded > PngReader::kMaxDecodedBytes) {
+        error = "PNG of " + size + " pixels would take " + std::to_string(decoded >> 20) +
+                " MB decoded, more than the " + std::to_string(PngReader::kMaxDecodedBytes >> 20) +
+                " MB allowed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::string& error) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
@@ -21,9 +45,7 @@ std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::s
         png_image_free(&png);
         return std::nullopt;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        error = "PNG of " + std::to_string(png.width) + " x " + std::to_string(png.height) +
-                " pixels is larger than " + std::to_string(kMaxSide) + " on a side";
+    if (!CheckSize(png, error)) {
         png_image_free(&png);
         return std::nullopt;
     }
@@ -77,11 +99,7 @@ std::optional<PngReader::Image> PngReader::ReadHeader(std::string_view bytes, st
         return std::nullopt;
     }
     png_image_free(&png);
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        error = "PNG of " + std::to_string(png.width) + " x " + std::to_string(png.height) +
-                " pixels is larger than " + std::to_string(kMaxSide) + " on a side";
-        return std::nullopt;
-    }
+    if (!CheckSize(png, error)) return std::nullopt;
     Image image;
     image.width = png.width;
     image.height = png.height;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +12,11 @@ namespace engine {
 // Decodes PNG files (any colour type and depth) to 8-bit RGBA, top row first.
 class PngReader {
 public:
-    // Pictures larger than this on either side are refused before anything is allocated.
-    static constexpr std::uint32_t kMaxSide = 16384;
+    // Pictures larger than this on either side, or whose decoded pixels would take more than
+    // kMaxDecodedBytes, are refused from their header, before any pixel is decoded. The
+    // game's largest pictures fill the 1920 x 1080 screen (8 MB decoded).
+    static constexpr std::uint32_t kMaxSide = 8192;
+    static constexpr std::size_t kMaxDecodedBytes = std::size_t{64} << 20;
 
     struct Image {
         std::uint32_t width = 0;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/EngineTypes.h"
@@ -29,6 +30,13 @@ bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
 // transform on an object would confuse every placement.
 bool IsTransformName(std::string_view name) {
     return name == "Transform" || name == "RectTransform";
+}
+
+// The first kMaxNameBytes of a name, not splitting a UTF-8 sequence.
+std::string CutName(const std::string& name) {
+    std::size_t end = SceneLoader::kMaxNameBytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xc0) == 0x80) --end;
+    return name.substr(0, end);
 }
 
 }  // namespace
@@ -60,6 +68,7 @@ SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& f
     file_ = file;
     result_ = {};
     pending_.clear();
+    tooMany_ = false;
     std::size_t problemsBefore = diagnostics_.count();
     if (!document.is_object()) {
         Report("", "", "expected an object with \"objects\"" + Got(document));
@@ -107,17 +116,36 @@ void SceneLoader::Create(const Json& objects, GameObject* parent, const std::str
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& entry = objects[i];
+        const std::string where = listName + "[" + std::to_string(i) + "]";
         if (!entry.is_object()) {
-            Report(parentPath, listName + "[" + std::to_string(i) + "]",
-                   "expected an object" + Got(entry));
+            Report(parentPath, where, "expected an object" + Got(entry));
             continue;
         }
+        if (pending_.size() >= kMaxObjects) {
+            Report(parentPath, where,
+                   "more than " + std::to_string(kMaxObjects) + " objects in one file; the rest "
+                   "are not loaded");
+            tooMany_ = true;
+            return;
+        }
         std::string name = "GameObject";
-        if (auto n = entry.find("name"); n != entry.end() && n->is_string())
+        std::string nameField;
+        if (auto n = entry.find("name"); n != entry.end() && n->is_string()) {
             name = n->get<std::string>();
-        else if (auto id = entry.find("id"); id != entry.end() && id->is_string())
+            nameField = "name";
+        } else if (auto id = entry.find("id"); id != entry.end() && id->is_string()) {
             name = id->get<std::string>();
+            nameField = "id";
+        }
+        if (name.size() > kMaxNameBytes) {
+            Report(parentPath.empty() ? where : parentPath + "/" + where, nameField,
+                   "a name of " + std::to_string(name.size()) + " bytes (" +
+                       Quoted(Excerpt(name, 32)) + ") is longer than the " +
+                       std::to_string(kMaxNameBytes) + " allowed; it is cut short");
+            name = CutName(name);
+        }
         CreateOne(entry, parent, name, parentPath.empty() ? name : parentPath + "/" + name, depth);
+        if (tooMany_) return;
     }
 }
 

@@ -22,6 +22,10 @@ class World;
 class SceneLoader final : private ReferenceResolver {
 public:
     static constexpr int kMaxObjectDepth = 64;
+    // Every object keeps its path ("Canvas/Panel/Cow") for messages, so names and counts are
+    // bounded: a path is at most depth x name bytes long.
+    static constexpr std::size_t kMaxNameBytes = 128;
+    static constexpr std::size_t kMaxObjects = 10000;
 
     struct Result {
         bool complete = false;            // loaded without a single problem
@@ -67,6 +71,7 @@ private:
     std::string file_;
     Result result_;
     std::vector<Pending> pending_;
+    bool tooMany_ = false;  // the file holds more objects than a scene may
 };
 
 }  // namespace engine

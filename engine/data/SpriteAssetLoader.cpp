@@ -14,8 +14,9 @@ namespace engine {
 
 namespace {
 
-Sprite::Pixels DecodeFile(const std::filesystem::path& file, std::string& error) {
-    auto bytes = ReadContentFile(file, error);
+Sprite::Pixels DecodeFile(const std::filesystem::path& root, const std::string& path,
+                          std::string& error) {
+    auto bytes = ReadContentFile(root, path, error, ContentLimits::kImageBytes);
     if (!bytes) return nullptr;
     auto image = PngReader::Decode(*bytes, error);
     if (!image) return nullptr;
@@ -23,7 +24,7 @@ Sprite::Pixels DecodeFile(const std::filesystem::path& file, std::string& error)
 }
 
 std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) {
-    auto bytes = source.ReadText(error);
+    auto bytes = source.ReadText(error, ContentLimits::kImageBytes);
     if (!bytes) return nullptr;
     auto image = PngReader::ReadHeader(*bytes, error);
     if (!image) return nullptr;
@@ -33,7 +34,9 @@ std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) 
     sprite->path = source.path();
     sprite->width = static_cast<std::int32_t>(image->width);
     sprite->height = static_cast<std::int32_t>(image->height);
-    sprite->decode = [file = source.file()](std::string& why) { return DecodeFile(file, why); };
+    sprite->decode = [root = source.cache().root(), path = source.path()](std::string& why) {
+        return DecodeFile(root, path, why);
+    };
     return sprite;
 }
 

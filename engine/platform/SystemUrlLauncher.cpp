@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/Excerpt.h"
+#include "engine/core/Log.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -20,10 +23,23 @@ namespace {
 
 std::atomic<int> unreaped{0};
 
-void Reap(pid_t pid) {
+// Waits for the opener and logs it when it did not open the URL: the launch itself only
+// says that the opener started.
+void Reap(pid_t pid, std::string opener, std::string url) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t result;
+    while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    std::string failure;
+    if (result < 0)
+        failure = "its end could not be seen (" + std::string(std::strerror(errno)) + ")";
+    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        failure = "it exited with status " + std::to_string(WEXITSTATUS(status));
+    else if (WIFSIGNALED(status))
+        failure = "it was ended by signal " + std::to_string(WTERMSIG(status));
+    if (!failure.empty())
+        Log::Error("Opening " + Excerpt(url, 200) + " failed: " + Excerpt(opener, 200) + " " +
+                   failure + ".");
     --unreaped;
 }
 
@@ -90,11 +106,11 @@ bool SystemUrlLauncher::Launch(const std::string& url, std::string& error) {
     }
     ++unreaped;
     try {
-        std::thread(Reap, pid).detach();
+        std::thread(Reap, pid, command_.front(), url).detach();
     } catch (const std::system_error&) {
         // No thread to spare: wait here rather than leave a zombie. Openers hand the URL over
         // and exit, so this is short.
-        Reap(pid);
+        Reap(pid, command_.front(), url);
     }
     return true;
 }

@@ -455,7 +455,8 @@ void Level::Describe(engine::TypeBuilder<Level>& t) {
     t.Field("PrefabFinalAnim", &Level::PrefabFinalAnim);
     t.Field("ParentFinalAnim", &Level::ParentFinalAnim);
     t.Field("FinalItems", &Level::FinalItems);
-    t.Field("LevelNumber", &Level::LevelNumber);
+    // The end of a level names the next one from it: LevelNumber + 1.
+    t.Field("LevelNumber", &Level::LevelNumber).Range(1, 99);
     t.Field("IconPopupController", &Level::IconPopupController);
     t.Field("ItemSize", &Level::ItemSize);
     t.Field("PosX", &Level::PosX);

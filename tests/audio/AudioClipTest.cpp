@@ -426,6 +426,58 @@ TEST_F(AudioClipTest, CutOrPaddedOggIsRefused) {
     }
 }
 
+// The stream's length comes from the last page's granule position, which anyone can write:
+// a claim the file cannot back is refused before a buffer is sized from it. (The menu music
+// has several audio pages; the decoder trusts the last one's position there.)
+TEST_F(AudioClipTest, AnOggLengthTheFileCannotHoldIsRefusedBeforeDecoding) {
+    const Bytes whole = ReadBytes(fs::path(SF_SOURCE_DIR) / "content/audio/music/menu.ogg");
+    std::vector<std::size_t> pages;
+    for (std::size_t pos = 0; pos + 27 < whole.size();) {
+        pages.push_back(pos);
+        std::size_t size = 27 + whole[pos + 26];
+        for (std::size_t i = 0; i < whole[pos + 26]; ++i) size += whole[pos + 27 + i];
+        pos += size;
+    }
+    ASSERT_GE(pages.size(), 4u);
+    const std::size_t last = pages.back();
+    auto granuleAt = [&](std::size_t page) {
+        std::uint64_t value = 0;
+        for (int i = 7; i >= 0; --i) value = value << 8 | whole[page + 6 + i];
+        return value;
+    };
+    // Ogg's page checksum: CRC-32, polynomial 0x04c11db7, not reflected, over the page with
+    // its checksum field zeroed.
+    auto withGranule = [&](std::uint64_t granule) {
+        Bytes bytes = whole;
+        for (int i = 0; i < 8; ++i)
+            bytes[last + 6 + i] = static_cast<unsigned char>(granule >> (8 * i));
+        for (int i = 0; i < 4; ++i) bytes[last + 22 + i] = 0;
+        std::uint32_t crc = 0;
+        for (std::size_t i = last; i < bytes.size(); ++i) {
+            crc ^= std::uint32_t{bytes[i]} << 24;
+            for (int k = 0; k < 8; ++k) crc = (crc << 1) ^ ((crc & 0x80000000u) ? 0x04c11db7u : 0);
+        }
+        for (int i = 0; i < 4; ++i)
+            bytes[last + 22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+        return bytes;
+    };
+    const std::uint64_t before = granuleAt(pages[pages.size() - 2]);
+    const std::uint64_t huge = before + (std::uint64_t{1} << 60);
+    const std::pair<std::uint64_t, std::string> cases[] = {
+        {huge, "the stream declares " + std::to_string(huge) + " frames, more than a file of " +
+                   std::to_string(whole.size()) + " bytes can hold"},
+        {40000000, "the stream declares 40000000 frames, more than the 33554432 samples a clip "
+                   "may have"},
+    };
+    for (const auto& [granule, message] : cases) {
+        SCOPED_TRACE(granule);
+        const fs::path path = Write("long.ogg", withGranule(granule));
+        std::string error;
+        EXPECT_EQ(AudioClip::LoadFromFile(path, &error), nullptr);
+        EXPECT_EQ(error, path.string() + ": " + message);
+    }
+}
+
 // An opened clip has its exact length at once and the same samples as a loaded one, decoded
 // only when first asked for.
 TEST_F(AudioClipTest, OpenedClipsDecodeOnFirstUseToTheSameSamples) {

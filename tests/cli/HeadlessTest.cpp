@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -80,6 +84,35 @@ TEST(HeadlessTest, BootRefusesWhatItCannotRun) {
         EXPECT_FALSE(host.Boot(nullptr, error));
         EXPECT_EQ(error, message);
     }
+}
+
+// What start-up and the end of the run log is part of the run: counted in the summary and
+// in the transcript before it (a store that cannot be saved, the music going at exit).
+TEST(HeadlessTest, TheSummaryCountsStartUpAndShutdown) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sf-headless-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "file") << "not a folder";
+    cli::Options options = Headless();
+    options.prefsPath = (dir / "file" / "prefs.sqlite3").native();
+    std::ostringstream transcript;
+    cli::HeadlessRunner::Summary summary;
+    {
+        cli::GameHost host(options);
+        cli::HeadlessRunner runner(host, transcript);
+        std::string error;
+        ASSERT_TRUE(host.Boot(nullptr, error)) << error;
+        summary = runner.Run(3);
+        EXPECT_EQ(transcript.str().find("OnDisable"), std::string::npos);
+        runner.Finish(summary);
+        EXPECT_FALSE(host.running());
+    }
+    const std::string text = transcript.str();
+    EXPECT_EQ(summary.errors, 1) << text;
+    EXPECT_EQ(text.rfind("[0.00s] error: Preference store ", 0), 0u) << text;
+    EXPECT_NE(text.find("cannot be saved"), std::string::npos) << text;
+    EXPECT_NE(text.find("[3.00s] OnDisable\n"), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

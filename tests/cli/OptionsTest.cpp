@@ -55,16 +55,29 @@ TEST(OptionsTest, CommandsAndValidate) {
 }
 
 TEST(OptionsTest, BadCommandLinesNameWhatIsWrong) {
-    const std::pair<std::vector<std::string>, const char*> cases[] = {
+    const std::string gameTime = " needs a number of seconds of game time from 0 to 3600, not ";
+    const std::string frame = "--frame needs a number of seconds per frame from 0.001 to 0.25, not ";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--seconds"}, "--seconds needs a value"},
-        {{"--seconds", "abc"}, "--seconds needs a non-negative number of seconds, not 'abc'"},
-        {{"--seconds", "-1"}, "--seconds needs a non-negative number of seconds, not '-1'"},
-        {{"--frame", "0"}, "--frame needs a non-negative number of seconds, not '0'"},
+        {{"--seconds", "abc"}, "--seconds" + gameTime + "'abc'"},
+        {{"--seconds", "-1"}, "--seconds" + gameTime + "'-1'"},
+        // Each of these ran for ever, or was taken as a number.
+        {{"--seconds", "1e308"}, "--seconds" + gameTime + "'1e308'"},
+        {{"--seconds", "inf"}, "--seconds" + gameTime + "'inf'"},
+        {{"--seconds", "nan"}, "--seconds" + gameTime + "'nan'"},
+        {{"--at", "1e308"}, "--at" + gameTime + "'1e308'"},
+        {{"--at", "NAN"}, "--at" + gameTime + "'NAN'"},
+        {{"--frame", "0"}, frame + "'0'"},
+        {{"--frame", "1e-300"}, frame + "'1e-300'"},
+        {{"--frame", "nan"}, frame + "'nan'"},
+        {{"--frame", "1"}, frame + "'1'"},
         {{"--seed", "x1"}, "--seed needs a whole number, not 'x1'"},
         {{"--size", "1440"}, "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '1440'"},
         {{"--size", "0x10"}, "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '0x10'"},
         {{"--size", "20x"}, "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '20x'"},
         {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+        {{"--\x1b[2J" + std::string(1000, 'x')},
+         "unknown option '--\\x1b[2J" + std::string(42, 'x') + "...' (see --help)"},
         {{"--headless", "validate"}, "unknown option 'validate' (see --help)"},
     };
     for (const auto& [args, message] : cases) {
@@ -72,6 +85,13 @@ TEST(OptionsTest, BadCommandLinesNameWhatIsWrong) {
         EXPECT_FALSE(Parse(args, &error));
         EXPECT_EQ(error, message);
     }
+    // The limits are in the help, and the edges are allowed.
+    EXPECT_NE(cli::UsageText().find("0 to 3600"), std::string::npos);
+    EXPECT_NE(cli::UsageText().find("0.001 to 0.25"), std::string::npos);
+    auto edges = Parse({"--seconds", "3600", "--at", "0", "--frame", "0.25"});
+    ASSERT_TRUE(edges);
+    EXPECT_EQ(*edges->seconds, 3600);
+    EXPECT_EQ(edges->frameLength, 0.25);
 }
 
 TEST(OptionsTest, TraceChannelsAndFile) {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Sprite.h"
 
 namespace datatest {
 
@@ -62,6 +63,8 @@ public:
     engine::Ref<engine::Transform> place;
     engine::Asset<engine::AnimationCurve> curve;
     engine::Asset<engine::AudioClip> clip;
+    engine::Asset<engine::Sprite> sprite;
+    std::int32_t rank = 0;  // held to 1..99 like a number the game adds to
     engine::BoundEvent onClick;
 
     // What the operations and Awake saw.
@@ -94,6 +97,8 @@ public:
         t.Field("place", &Probe::place);
         t.Field("curve", &Probe::curve);
         t.Field("clip", &Probe::clip);
+        t.Field("sprite", &Probe::sprite);
+        t.Field("rank", &Probe::rank).Range(1, 99);
         t.Field("onClick", &Probe::onClick);
         t.Operation("Bump", &Probe::Bump);
         t.Operation("SetSpeed", &Probe::SetSpeed);

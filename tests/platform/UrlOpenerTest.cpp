@@ -208,6 +208,30 @@ TEST(SystemUrlLauncherTest, PassesTheUrlAsOneArgumentAndReapsTheOpener) {
     fs::remove_all(dir);
 }
 
+// The opener starts but cannot open the page (no browser, say): the run hears of it.
+TEST(SystemUrlLauncherTest, AnOpenerThatFailsIsReported) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"exit 3", "it exited with status 3"},
+        {"kill -TERM $$", "it was ended by signal 15"},
+        {"exit 0", ""},
+    };
+    for (const auto& [body, failure] : cases) {
+        SCOPED_TRACE(body);
+        LogCapture log;
+        SystemUrlLauncher launcher({"/bin/sh", "-c", body, "opener"});
+        std::string error;
+        ASSERT_TRUE(launcher.Launch("https://example.com/page", error)) << error;
+        ASSERT_TRUE(WaitUntil([] { return SystemUrlLauncher::Unreaped() == 0; }));
+        if (failure.empty()) {
+            EXPECT_TRUE(log.Entries().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
+        EXPECT_EQ(log.Texts()[0], "Opening https://example.com/page failed: /bin/sh " + failure + ".");
+    }
+}
+
 TEST(SystemUrlLauncherTest, AMissingOpenerIsAnError) {
     SystemUrlLauncher launcher({"/nonexistent/sf-opener"});
     std::string error;

@@ -5,6 +5,7 @@
 #include "game/level/ChangeCanvasOrder.h"
 #include "game/level/ChangeCanvasOrderByClick.h"
 #include "game/level/FinderTypes.h"
+#include "game/level/LevelTypes.h"
 #include "game/level/MoveScript.h"
 #include "tests/game/level/FinderTestKit.h"
 
@@ -57,6 +58,21 @@ TEST(FinderContent, LevelScenesSetTheFindersByName) {
     EXPECT_EQ(mover->maxspeed, 5);
     ASSERT_EQ(star->GetComponent<engine::Button>()->onClick.calls.size(), 1u);
     EXPECT_EQ(star->GetComponent<engine::Button>()->onClick.calls[0].target.get(), mover);
+}
+
+// The end of a level names the next one from LevelNumber + 1: a number that would overflow
+// there is refused when the scene loads, and validate names it.
+TEST(FinderContent, ALevelNumberOutOfRangeIsRefusedAtLoad) {
+    testing_support::FreshRun fresh;
+    testing_support::TestWorld tw;
+    game::RegisterLevelTypes();
+    engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
+    engine::SceneLoader loader(tw.world(), diagnostics, nullptr, nullptr);
+    loader.LoadText(R"({"objects": [{"name": "Canvas", "rect": {}, "components": [
+        {"type": "Level", "fields": {"LevelNumber": 2147483647}}]}]})", "scenes/Level2.json");
+    EXPECT_EQ(diagnostics.problems(),
+              std::vector<std::string>{"scenes/Level2.json: Canvas: Level.LevelNumber: "
+                                       "2147483647 is out of range (1 to 99)"});
 }
 
 }  // namespace
