@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Random.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/Diagnostics.h"
@@ -103,9 +104,10 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
                                                    : EntropySeed();
     engine::Random::InitState(seed);
     // Headless: the ads answer on the run's own clock, so a run does the same on a fast and a
-    // slow machine. The window keeps the SDK's worker thread and real time.
+    // slow machine. The window keeps the SDK's worker thread and real time; without threads
+    // (the web) the window queues the answers too and moves that clock with real time.
     adsClock_.reset();
-    if (options_.headless) adsClock_ = std::make_shared<game::ads::sdk::QueuedDelivery>();
+    if (options_.headless || !engine::compat::kHasThreads) adsClock_ = std::make_shared<game::ads::sdk::QueuedDelivery>();
     ads_ = std::make_shared<game::ads::sdk::SimulatedAdsSdk>(
         game::ads::sdk::SimulatedAdsSdk::Options{}, adsClock_);
     game::AdsSdkProvider::Use(ads_);

@@ -62,7 +62,7 @@ private:
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::shared_ptr<engine::ContentPack> pack_;
     std::shared_ptr<game::ads::sdk::SimulatedAdsSdk> ads_;
-    std::shared_ptr<game::ads::sdk::QueuedDelivery> adsClock_;  // headless runs only
+    std::shared_ptr<game::ads::sdk::QueuedDelivery> adsClock_;  // headless runs, builds without threads
     std::unique_ptr<engine::World> world_;
     std::string contentDir_;
     double manualTime_ = 0;

@@ -1,8 +1,9 @@
 #include "cli/WindowRunner.h"
 
-#include <chrono>
 #include <iostream>
+#include <memory>
 
+#include "cli/FrameLoop.h"
 #include "cli/GameHost.h"
 #include "cli/TestCardHooks.h"
 
@@ -15,30 +16,33 @@ namespace cli {
 
 bool TryRunWindow(const Options& options, int& status, std::string& why) {
 #ifdef SF_HAVE_SDL
-    GameHost game(options);
+    // The frame loop owns the session: in a browser it outlives this call. The window goes
+    // before the game, as it would at the end of a scope.
+    struct Session {
+        explicit Session(const Options& options) : game(options) {}
+        GameHost game;
+        std::unique_ptr<sdlfront::WindowHost> window;
+    };
+    auto session = std::make_shared<Session>(options);
     sdlfront::WindowHost::Options windowOptions;
     windowOptions.contentDir = FindContentDir(options);
-    sdlfront::WindowHost window(windowOptions);
-    if (!window.TryOpen(why)) return false;
+    session->window = std::make_unique<sdlfront::WindowHost>(windowOptions);
+    if (!session->window->TryOpen(why)) return false;
 
     std::string error;
-    if (!game.Boot(sdlfront::SdlAudioDevice::OpenOrSilent(), error)) {
+    if (!session->game.Boot(sdlfront::SdlAudioDevice::OpenOrSilent(), error)) {
         std::cerr << "seekfind: " << error << "\n";
         status = 2;
         return true;
     }
-    window.SetTestCard(TestCardHooksFor(game.ads()));
+    session->window->SetTestCard(TestCardHooksFor(session->game.ads()));
 
-    // Frames follow the real clock; a long stall (a debugger, a suspended laptop) counts as
-    // one long frame, which the engine cuts to its maximum.
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (;;) {
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (!window.RunFrame(game.world(), dt)) break;
-    }
+    RunFrameLoop([session](double dt) {
+        // Ads answers queued on the run's own clock (a build without threads) come due with
+        // real time.
+        session->game.AdvanceManualClock(dt);
+        return session->window->RunFrame(session->game.world(), dt);
+    });
     status = 0;
     return true;
 #else

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Portability.h"
+
 namespace engine {
 
 namespace {
@@ -145,7 +147,7 @@ TraceText& TraceText::Bool(std::string_view key, bool value) {
 
 TraceText& TraceText::Float(std::string_view key, float value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = compat::ToChars(text, text + sizeof text, value);
     return Field(key, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/PersistentStorage.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <bit>
 #include <chrono>
 #include <cctype>
 #include <cerrno>
@@ -391,7 +392,7 @@ std::string JournalMode(sqlite3* db) {
 
 // Renames without ever replacing an existing file.
 bool MoveNoReplace(const fs::path& from, const fs::path& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (compat::RenameNoReplace(from.c_str(), to.c_str()) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // The file system cannot rename exclusively; we are the only writer of this folder.
@@ -504,7 +505,7 @@ fs::path HomeFolder() {
     if (const auto* number = std::get_if<std::int32_t>(&value))
         TraceText("int").Int(key, *number).Word(outcome).SendTo(*sink, TraceChannel::Prefs);
     else if (const auto* bits = std::get_if<FloatBits>(&value))
-        TraceText("float").Float(key, std::bit_cast<float>(bits->bits)).Word(outcome)
+        TraceText("float").Float(key, compat::BitCast<float>(bits->bits)).Word(outcome)
             .SendTo(*sink, TraceChannel::Prefs);
     else
         TraceText("string").Field(key, std::get<std::string>(value)).Word(outcome)
@@ -755,6 +756,7 @@ bool PreferenceStore::Impl::Save(bool now, std::string_view latestKey) {
     if (rc == SQLITE_OK && batch) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
     if (rc == SQLITE_OK) {
+        SyncPersistentStorage();
         // Writes held back earlier are durable now; the write that called is told by its own
         // line (DeleteAll's call is the one without a key that does not insist).
         if (TraceSink* trace = Trace::To(TraceChannel::Prefs)) [[unlikely]] {
@@ -821,7 +823,7 @@ void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    if (impl_) impl_->Set(key, FloatBits{std::bit_cast<std::uint32_t>(value)});
+    if (impl_) impl_->Set(key, FloatBits{compat::BitCast<std::uint32_t>(value)});
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -835,7 +837,7 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     if (!impl_) return defaultValue;
-    if (const auto bits = impl_->Get<FloatBits>(key)) return std::bit_cast<float>(bits->bits);
+    if (const auto bits = impl_->Get<FloatBits>(key)) return compat::BitCast<float>(bits->bits);
     return defaultValue;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
@@ -26,7 +27,7 @@ namespace {
 // Seconds as the log shows them: the shortest text that reads back as the same float.
 std::string SecondsText(float seconds) {
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    auto [end, error] = engine::compat::ToChars(buffer, buffer + sizeof buffer, seconds);
     return error == std::errc() ? std::string(buffer, end) : std::to_string(seconds);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
@@ -14,7 +15,7 @@ namespace {
 // The shortest text that reads back as the same float, always with a point.
 std::string FloatText(float value) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    auto [end, ec] = engine::compat::ToChars(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 

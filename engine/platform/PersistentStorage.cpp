@@ -1,0 +1,7 @@
+#include "engine/platform/PersistentStorage.h"
+
+namespace engine {
+
+void SyncPersistentStorage() {}
+
+}  // namespace engine
