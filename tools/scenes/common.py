@@ -29,6 +29,21 @@ POS_Y = 3.5
 PANEL_MARGIN = 10
 
 
+# --- animation files ---------------------------------------------------------------------------
+
+def clip_file(files, name, length, curves=(), events=(), loop=False):
+    """Adds anim/NAME.clip.json to `files` and gives its content path."""
+    c = {"name": name, "length": length}
+    if loop:
+        c["loop"] = True
+    if curves:
+        c["curves"] = list(curves)
+    if events:
+        c["events"] = list(events)
+    files[f"anim/{name}.clip.json"] = c
+    return f"anim/{name}.clip.json"
+
+
 # --- small helpers -------------------------------------------------------------------------------
 
 def fail(message):

@@ -2,7 +2,7 @@
 animation files they need. `add_mini_game` wires a level's game into its scene; `files` gives
 the animation files (frog, singers, the conductor's wobble)."""
 
-from .common import CANVAS_W, STRETCH, at, call, comp, fail, image, obj, scale_curves
+from .common import CANVAS_W, STRETCH, at, call, clip_file, comp, fail, image, obj, scale_curves
 
 # --- the tongue catch ----------------------------------------------------------------------------
 #
@@ -196,11 +196,7 @@ def files():
     out = {}
 
     def clip(name, length, curves, loop=False):
-        c = {"name": name, "length": length, "curves": curves}
-        if loop:
-            c["loop"] = True
-        out[f"anim/{name}.clip.json"] = c
-        return f"anim/{name}.clip.json"
+        return clip_file(out, name, length, curves, loop=loop)
 
     def alpha(path, keys):
         return {"path": path, "property": "alpha",

@@ -7,7 +7,7 @@ Points are canvas units from the lower-left corner, y up, as in level.py. Everyt
 is drawn in list order: scenery behind, what an opening shows, the items, what covers them, the
 scenery in front, then the props and the creatures."""
 
-from .common import at, call, comp, fail, image, obj, rotation_curve, scale_curves
+from .common import at, call, clip_file, comp, fail, image, obj, rotation_curve, scale_curves
 
 # --- the things that hide an item ------------------------------------------------------------
 #
@@ -334,15 +334,7 @@ def prop_files():
     files = {}
 
     def clip(name, length, curves=(), events=(), loop=False):
-        c = {"name": name, "length": length}
-        if loop:
-            c["loop"] = True
-        if curves:
-            c["curves"] = list(curves)
-        if events:
-            c["events"] = list(events)
-        files[f"anim/{name}.clip.json"] = c
-        return f"anim/{name}.clip.json"
+        return clip_file(files, name, length, curves, events, loop)
 
     def curve(path, prop, keys, loop=False):
         c = {"keys": [{"time": t, "value": v} for t, v in keys]}

@@ -1,21 +1,13 @@
 """Files the scenes share: animation controllers and clips, the end-of-level object template."""
 
-from .common import call, comp, image, obj, rotation_curve, scale_curves
+from .common import call, clip_file, comp, image, obj, rotation_curve, scale_curves
 
 # --- the shared files ----------------------------------------------------------------------------
 def shared_files():
     files = {}
 
     def clip(name, length, curves=(), events=(), loop=False):
-        c = {"name": name, "length": length}
-        if loop:
-            c["loop"] = True
-        if curves:
-            c["curves"] = list(curves)
-        if events:
-            c["events"] = list(events)
-        files[f"anim/{name}.clip.json"] = c
-        return f"anim/{name}.clip.json"
+        return clip_file(files, name, length, curves, events, loop)
 
     def controller(name, parameters, states, default, any_state=()):
         layer = {"name": "Base", "defaultState": default, "states": states}
