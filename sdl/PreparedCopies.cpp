@@ -89,7 +89,7 @@ PreparedCopies::Copy PreparedCopies::Scaled(const Source& source, int width, int
 }
 
 SDL_Texture* PreparedCopies::MakeScaled(const Source& source, int width, int height, int flip) {
-    SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888,
+    SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return nullptr;
     void* pixels = nullptr;
@@ -98,7 +98,7 @@ SDL_Texture* PreparedCopies::MakeScaled(const Source& source, int width, int hei
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
         // Scaled straight into the texture's own memory.
         if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-                pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888)) {
+                pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGBA32)) {
             SDL_Surface* src = source.pixels;
             if (src->w == width && src->h == height) {
                 SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
@@ -165,7 +165,7 @@ PreparedCopies::Copy PreparedCopies::Turned(const Source& source, SDL_Texture* t
 SDL_Texture* PreparedCopies::MakeTurned(SDL_Texture* texture, const SDL_Vertex* vertices,
                                         int vertexCount, const int* indices, int indexCount,
                                         int width, int height) {
-    SDL_Texture* copy = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888,
+    SDL_Texture* copy = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy) return nullptr;
     // Drawn onto transparent pixels without blending, so the copy holds the image's own

@@ -20,7 +20,8 @@ namespace sdlfront {
 // only; the SDL renderer must outlive this.
 class PreparedCopies {
 public:
-    // The pixels a copy is made from: in SDL_PIXELFORMAT_ARGB8888, owned by the caller, who
+    // The pixels a copy is made from: in SDL_PIXELFORMAT_RGBA32 (what SDL keeps a sprite
+    // texture in, so that a copy blends through the same blitter), owned by the caller, who
     // gives each source its own id for life (and calls Forget when it goes).
     struct Source {
         std::uint64_t id = 0;

@@ -39,12 +39,16 @@ void Tint(SDL_Texture* texture, Color color) {
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
 }
 
-bool AllOpaque(const SDL_Surface* argb) {
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
+// Whether every pixel of a 32-bit picture is fully opaque.
+bool AllOpaque(const SDL_Surface* picture) {
+    const Uint32 alpha = picture->format->Amask;
+    if (!alpha) return true;
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(picture->pixels) +
+            static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        for (int x = 0; x < picture->w; ++x)
+            if ((row[x] & alpha) != alpha) return false;
     }
     return true;
 }
@@ -451,8 +455,8 @@ bool Renderer::Keep(CachedTexture& entry, SDL_Surface* surface, std::string& why
     entry.width = surface->w;
     entry.height = surface->h;
     if (copies_) {
-        // In the output's format, so that copies are made without converting.
-        entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        // As SDL keeps sprite textures, so that copies blend exactly as straight draws do.
+        entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         if (!entry.pixels) {
             why = SDL_GetError();
             return false;
@@ -474,7 +478,7 @@ bool Renderer::MakeTexture(const engine::Sprite& sprite, CachedTexture& entry) {
     bool made = false;
     std::string why;
     if (sprite.hasPixels() || sprite.decode) {
-        // Decoded here, on first draw; the texture (or the pixels in the output's format) is
+        // Decoded here, on first draw; the texture (or, for copies, the pixels) is
         // what is kept.
         if (auto pixels = sprite.ReadPixels(why)) {
             if (copies_) {

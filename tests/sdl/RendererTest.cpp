@@ -14,6 +14,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "sdl/OffscreenRenderer.h"
+#include "sdl/PreparedCopies.h"
 #include "sdl/Renderer.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -311,6 +312,61 @@ TEST_F(OffscreenTest, PreparedCopiesDrawWhatTheSoftwareRendererDrawsStraight) {
             }
         EXPECT_EQ(unlike, 0) << "worst difference " << worst;
     }
+}
+
+TEST(PreparedCopies, CopiesOfChangingSizesOrTurnsDoNotPileUp) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 10, 200, 30, 255));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(software, pixels);
+    {
+        sdlfront::PreparedCopies copies(software);
+        const sdlfront::PreparedCopies::Source steady{1, pixels, true}, growing{2, pixels, true};
+        const int indices[3] = {0, 1, 2};
+        SDL_Texture* first = nullptr;
+        for (int draw = 0; draw < 100; ++draw) {
+            SCOPED_TRACE("draw " + std::to_string(draw));
+            const auto kept = copies.Scaled(steady, 40, 30, SDL_FLIP_HORIZONTAL);
+            ASSERT_NE(kept.texture, nullptr);
+            if (!first) first = kept.texture;
+            EXPECT_EQ(kept.texture, first) << "made once";
+            EXPECT_TRUE(kept.opaque);
+            EXPECT_NE(copies.Scaled(growing, 10 + draw, 10 + draw, 0).texture, nullptr);
+            // A turn that changes every draw is never made into a copy.
+            const float t = static_cast<float>(draw);
+            const SDL_Vertex turning[3] = {{{10 + t, 10}, {255, 255, 255, 255}, {0, 0}},
+                                           {{60, 10 + t}, {255, 255, 255, 255}, {1, 0}},
+                                           {{10, 60}, {255, 255, 255, 255}, {0, 1}}};
+            SDL_Rect at{};
+            EXPECT_EQ(copies.Turned(steady, texture, turning, 3, indices, 3, at).texture, nullptr);
+            copies.EndDraw();
+            // The steady copy, this draw's size of the growing one, the last turn asked.
+            EXPECT_LE(copies.size(), 3u);
+        }
+        // One that stays put is made on the second draw that asks for it.
+        const SDL_Vertex still[3] = {{{10.25f, 10}, {255, 255, 255, 255}, {0, 0}},
+                                     {{60, 10.5f}, {255, 255, 255, 255}, {1, 0}},
+                                     {{10, 60}, {255, 255, 255, 255}, {0, 1}}};
+        SDL_Rect at{};
+        EXPECT_EQ(copies.Turned(steady, texture, still, 3, indices, 3, at).texture, nullptr);
+        copies.EndDraw();
+        EXPECT_NE(copies.Turned(steady, texture, still, 3, indices, 3, at).texture, nullptr);
+        EXPECT_EQ(at.x, 10);
+        EXPECT_EQ(at.y, 10);
+        // Sizes not worth a copy are drawn straight.
+        EXPECT_EQ(copies.Scaled(steady, 0, 30, 0).texture, nullptr);
+        EXPECT_EQ(copies.Scaled(steady, 100000, 30, 0).texture, nullptr);
+        // A source that goes takes its copies along.
+        copies.Forget(1);
+        for (int i = 0; i < 2; ++i) copies.EndDraw();
+        EXPECT_EQ(copies.size(), 0u);
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(pixels);
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(OffscreenTest, SpritesWithoutPixelsAreReadFromTheContentFolderOnce) {
