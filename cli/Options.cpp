@@ -84,6 +84,8 @@ std::string UsageText() {
            "  --headless           run without a window (deterministic frames)\n"
            "  --autoplay           play from start-up through all eight levels and back\n"
            "  --prop-tour          autoplay, tapping every prop of each level once too\n"
+           "  --tap-points         autoplay, each tap line ending in where it lands: window\n"
+           "                       pixels from the top-left corner (\"@ 305,220\"), for --size\n"
            "  --script FILE        feed timed input events from FILE (headless)\n"
            "  --screenshot OUT.png render one frame off screen to OUT.png ...\n"
            "  --at SECONDS         ... at this game time (default 0; 0 to 3600)\n"
@@ -134,6 +136,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.autoplay = true;
         } else if (a == "--prop-tour") {
             o.autoplay = o.propTour = true;
+        } else if (a == "--tap-points") {
+            o.autoplay = o.tapPoints = true;
         } else if (a == "--script") {
             if (!(v = value(i, a))) return std::nullopt;
             o.scriptPath = *v;

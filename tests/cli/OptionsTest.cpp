@@ -38,6 +38,8 @@ TEST(OptionsTest, AutoplayScriptAndScreenshotImplyHeadless) {
     auto tour = Parse({"--prop-tour"});
     EXPECT_TRUE(tour->headless && tour->autoplay && tour->propTour);
     EXPECT_FALSE(Parse({"--autoplay"})->propTour);
+    auto points = Parse({"--tap-points"});
+    EXPECT_TRUE(points->headless && points->autoplay && points->tapPoints);
     EXPECT_TRUE(Parse({"--script", "s.txt"})->headless);
     auto shot = Parse({"--screenshot", "out.png", "--at", "3"});
     EXPECT_TRUE(shot->headless);
