@@ -100,8 +100,9 @@ std::string UsageText() {
            "  --prefs PATH         preference store file (default: user data folder)\n"
            "  --content DIR        content pack folder (default: ./content)\n"
            "  --platform NAME      pretend to run on android, ios or linux\n"
-           "  --trace LIST         headless: write what happens, one line per event, into the\n"
-           "                       transcript; LIST is comma-separated: sound (clips started,\n"
+           "  --trace LIST         write what happens, one line per event, into the headless\n"
+           "                       transcript (a window: the standard output); LIST is\n"
+           "                       comma-separated: sound (clips started,\n"
            "                       stopped, ended), anim (animator parameters set, states\n"
            "                       entered), scene (loads, objects switched on or off), prefs\n"
            "                       (keys written, and whether durably), or all\n"
@@ -209,8 +210,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--trace-file needs --trace to say what to trace";
         return std::nullopt;
     }
-    if (!o.scriptPath.empty() || !o.screenshotPath.empty() || o.autoplay || o.trace)
-        o.headless = true;
+    // A trace alone does not: a window (the browser's page) can be traced too.
+    if (!o.scriptPath.empty() || !o.screenshotPath.empty() || o.autoplay) o.headless = true;
     return o;
 }
 

@@ -104,7 +104,7 @@ TEST(OptionsTest, TraceChannelsAndFile) {
     EXPECT_EQ(o->trace, TraceBit(TraceChannel::Sound) | TraceBit(TraceChannel::Prefs) |
                             TraceBit(TraceChannel::Anim));
     EXPECT_EQ(o->traceFile, "t.txt");
-    EXPECT_TRUE(o->headless) << "the trace is the headless runner's";
+    EXPECT_FALSE(o->headless) << "a window can be traced too";
     EXPECT_EQ(Parse({"--trace", "all"})->trace, engine::kAllTraceChannels);
     EXPECT_EQ(Parse({})->trace, 0);
 
