@@ -164,6 +164,13 @@ def farm():
     cloud(s, 260, 180, 1.0)
     cloud(s, 900, 120, 0.8)
     s.ground(hills(560, 40, 260, 1.0), (150, 210, 110))
+    # A knoll beside the barn, so that the goat is on the grass, not in the sky.
+    s.fill(ellipse(1220, 580, 250, 116), (140, 204, 100))
+    s.fill(ellipse(1205, 566, 200, 90), (158, 216, 116))
+    for x, y in ((1060, 520), (1360, 512), (1130, 482)):
+        for dx in (-8, 0, 8):
+            s.fill(polygon([(x + dx - 4, y), (x + dx * 1.6, y - 22), (x + dx + 4, y)]),
+                   (110, 180, 80))
     s.ground(hills(700, 30, 330, 0.3), (110, 190, 80))
     # barn
     s.columns(1320, 1700, 420, 720, (200, 60, 50))
