@@ -557,16 +557,34 @@ def choir():
 
 
 def bathroom():
+    # Wider screens show this picture mirrored past its edges (up to 300 units at the sides,
+    # 180 at the top and the foot), so the window and the tub stay clear of those bands and
+    # the tub runs straight off the foot: its mirror image only makes it deeper.
     s = Scenery()
     s.rows(0, H, (190, 230, 244))
     for y in range(0, 820, 90):
         for x in range(0, W, 90):
             s.columns(x + 4, x + 86, y + 4, y + 86, (220, 244, 252))
     s.rows(820, H, (120, 170, 200), (100, 150, 180), steps=4)
-    s.fill(rrect(1500, 260, 180, 140, 16), (255, 255, 255))
-    s.fill(rrect(1500, 260, 160, 120, 8), (150, 210, 250))
-    s.fill(rrect(960, 900, 700, 140, 120) & rrect(960, 960, 720, 160), (255, 255, 255))
-    s.fill(rrect(960, 780, 720, 24, 20), (230, 240, 250))
+    s.columns(0, W, 812, 824, (150, 196, 220))
+    # A window with a view of the sky, and a round mirror with a towel rail.
+    s.fill(rrect(1380, 360, 170, 130, 16), (255, 255, 255))
+    s.fill(rrect(1380, 360, 150, 110, 8), (150, 210, 250))
+    s.fill(circle(1440, 320, 30), (255, 236, 150))
+    s.fill(rrect(1380, 360, 6, 110) | rrect(1380, 360, 150, 6), (255, 255, 255))
+    s.fill(rrect(1380, 496, 190, 12, 6), (236, 246, 252))
+    s.fill(circle(560, 380, 130), (200, 210, 220))
+    s.fill(circle(560, 380, 116), (214, 236, 248))
+    s.fill(ellipse(520, 340, 40, 60, -30), (240, 250, 255))
+    s.fill(capsule(430, 620, 690, 620, 8), (170, 180, 190))
+    s.fill(rrect(560, 690, 90, 70, 10), (255, 183, 77))
+    s.fill(rrect(560, 690, 90, 10) , (255, 224, 178))
+    # The tub: a rim and a deep front that runs off the foot of the picture.
+    body = rrect(960, 1060, 640, 280, 110) & rrect(960, 1100, 700, 300)
+    s.fill(body, (255, 255, 255))
+    s.fill(rrect(960, 1060, 600, 280, 90) & rrect(960, 1200, 700, 300), (236, 244, 250))
+    s.fill(rrect(960, 790, 664, 24, 20), (230, 240, 250))
+    s.fill(rrect(960, 784, 650, 10, 8), (250, 252, 255))
     return s
 
 
