@@ -245,7 +245,17 @@ def sea():
     s.rows(0, 380, (120, 200, 255), (210, 240, 255))
     sun(s, 300, 150, 80)
     cloud(s, 1200, 120, 0.9)
-    s.ground(lambda x: 380 + 8 * math.sin(x / 40.0), (60, 150, 220))
+    # A low sandy shore along the horizon, with dunes and tufts of grass: what stands in the
+    # picture (a pinwheel, a lantern on its post) stands on it instead of on the water.
+    s.ground(lambda x: 356 - 22 * max(0.0, math.sin(x / 150.0)) - 10 * math.sin(x / 53.0),
+             (226, 206, 150))
+    s.ground(lambda x: 372 - 6 * math.sin(x / 70.0), (240, 222, 168))
+    for k in range(14):
+        x = 70 + k * 137 + (k * 53) % 40
+        for dx in (-10, 0, 10):
+            s.fill(polygon([(x + dx - 4, 372), (x + dx * 1.8, 348), (x + dx + 4, 372)]),
+                   (120, 170, 90))
+    s.ground(lambda x: 402 + 5 * math.sin(x / 40.0), (60, 150, 220))
     s.rows(440, 980, (40, 130, 200), (20, 70, 150))
     s.ground(lambda x: 440 + 10 * math.sin(x / 50.0 + 1.0), (40, 130, 200),
              lambda x: 470)
