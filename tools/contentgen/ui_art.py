@@ -228,7 +228,7 @@ def wide_button(color, w=380, h=120):
     c.fill(rrect(w / 2, h / 2 + 4, w / 2 - 12, h / 2 - 14, 40), darker(color, 0.45))
     c.part(shape, color, 5.0)
     # The shine stays along the top edge, above any label's letters.
-    c.fill(rrect(w / 2, 22, w / 2 - 52, 5, 5), WHITE, 0.35)
+    c.fill(rrect(w / 2, 22, w / 2 - 40, 5, 5), WHITE, 0.35)
     return c
 
 
