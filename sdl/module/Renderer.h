@@ -17,7 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "sdl/FontLibrary.h"
+#include "sdl/module/FontLibrary.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {
