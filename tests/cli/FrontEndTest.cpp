@@ -47,7 +47,7 @@ TEST(FrontEndTest, AHeadlessRunMapsNoFrontEndLibraryUntilItTakesAPicture) {
     cli::HeadlessRunner runner(host, transcript);
     runner.Run(1);
     EXPECT_EQ(FrontEndLibrariesIn(MappedFiles()), "");
-
+#ifdef SF_HAVE_SDL
     const auto file = std::filesystem::temp_directory_path() /
                       ("seekfind-frontend-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(cli::TakeScreenshot(host, file.string(), error)) << error;
@@ -58,6 +58,7 @@ TEST(FrontEndTest, AHeadlessRunMapsNoFrontEndLibraryUntilItTakesAPicture) {
     EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_GT(std::filesystem::file_size(file), 10000u);  // a drawn picture, not a blank one
     std::filesystem::remove(file);
+#endif
 }
 
 }  // namespace
