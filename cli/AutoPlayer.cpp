@@ -155,6 +155,14 @@ void AutoPlayer::Tap(Vec2 canvasPoint, const std::string& line) {
     nextDecision_ = now + settings_.thinkSeconds;
 }
 
+bool AutoPlayer::PopupShowing() {
+    // The one seen last is most often still there: no walk over the scene for it.
+    if (auto* popup = popup_.get(); popup && popup->gameObject()->activeInHierarchy()) return true;
+    auto* popup = host_.world().FindObjectOfType<game::IconPopupController>();
+    popup_ = popup;
+    return popup != nullptr;
+}
+
 void AutoPlayer::RefreshHits() const {
     if (hitsFresh_) return;
     engine::UiSystem::Of(host_.world()).Refresh();
@@ -242,7 +250,7 @@ bool AutoPlayer::AnswerRatePrompt() {
 
 void AutoPlayer::InLevel(game::Level& level) {
     // A find is still on show (or flying into the panel): watch it to the end.
-    if (!host_.world().FindObjectsOfType<game::IconPopupController>().empty()) return;
+    if (PopupShowing()) return;
     if (miniGames_.Play(SceneName())) return;
     if (level._EndLevel) {
         CatchFinalObject(level);

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 
 namespace game {
+class IconPopupController;
 class Level;
 }  // namespace game
 
@@ -78,6 +79,8 @@ private:
     // Says whether the menu shows the completed mark of a level just played (false if not).
     bool CheckMark(int level);
     void InLevel(game::Level& level);
+    // Whether a find popup is on show or flying into the panel.
+    bool PopupShowing();
     // True when it tapped.
     bool AnswerRatePrompt();
     // True when it tapped.
@@ -108,6 +111,7 @@ private:
     MiniGamePlayer miniGames_;
     mutable bool hitsFresh_ = false;
     std::unique_ptr<Finders> finders_;  // null until the decision needs them
+    engine::Ref<game::IconPopupController> popup_;  // the last one seen
     double nextDecision_ = 0;
     double lastAction_ = 0;
     // Since when the level's end-of-level objects have been out of reach (negative: they are
