@@ -17,9 +17,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "sdl/DrawList.h"
-#include "sdl/FontLibrary.h"
-#include "sdl/PreparedCopies.h"
+#include "sdl/module/DrawList.h"
+#include "sdl/module/FontLibrary.h"
+#include "sdl/module/PreparedCopies.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {

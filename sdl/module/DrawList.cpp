@@ -1,4 +1,4 @@
-#include "sdl/DrawList.h"
+#include "sdl/module/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
