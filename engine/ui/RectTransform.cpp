@@ -143,8 +143,10 @@ RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenC
 }
 
 void RectTransform::AppendLocalMapInputs(std::vector<std::uint32_t>& out) const {
+    // With what the last Resolve left: equal inputs then also bring the same in step.
     AppendBits(out, localPosition, localEulerAngles, localScale, anchorMin, anchorMax, sizeDelta,
-               pivot, anchoredPosition_);
+               pivot, anchoredPosition_, resolvedLocal_, resolvedAnchored_, resolvedReference_);
+    out.push_back(resolved_ ? 1 : 0);
     // A canvas here makes a screen canvas of it unless there is one above, on any object.
     out.push_back(!gameObject()->GetComponent<Canvas>() ? 0 : isScreenCanvas() ? 2 : 1);
 }
