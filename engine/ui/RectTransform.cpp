@@ -45,7 +45,7 @@ Vec2 Scaled(Vec2 a, Vec2 b) {
 }  // namespace
 
 RectTransform* RectTransform::Of(const GameObject* object) {
-    return object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
+    return object ? ComponentCast<RectTransform>(object->transform()) : nullptr;
 }
 
 bool RectTransform::isScreenCanvas() const {
@@ -58,7 +58,7 @@ bool RectTransform::isScreenCanvas() const {
 Rect RectTransform::parentRect() const {
     Transform* p = parent();
     if (!p) return kCanvasRect;
-    if (auto* r = dynamic_cast<RectTransform*>(p)) return r->rect();
+    if (auto* r = ComponentCast<RectTransform>(p)) return r->rect();
     return kCenteredCanvasRect;
 }
 
