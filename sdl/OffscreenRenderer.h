@@ -33,6 +33,8 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     void SetTestCard(TestCardHooks hooks) { renderer_->SetTestCard(std::move(hooks)); }
+    // Keeps the layout of each Draw (Renderer::lastLayout); call it before the first Draw.
+    void RecordLayout(bool on) { renderer_->RecordLayout(on); }
 
     // Replaces the picture with the world as it is now.
     void Draw(engine::World& world);

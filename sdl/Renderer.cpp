@@ -57,6 +57,54 @@ std::int32_t SortingOrderOf(const engine::GameObject& object) {
     return order;
 }
 
+// Around a rect of a space mapped to the canvas by m.
+Rect BoundsOf(const Affine2D& m, const Rect& r) {
+    const Vec2 corners[4] = {m.Apply(r.min()), m.Apply({r.xMin(), r.yMax()}), m.Apply(r.max()),
+                             m.Apply({r.xMax(), r.yMin()})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Pixels fainter than this are a soft edge, not part of what a picture shows.
+constexpr Uint8 kVisibleAlpha = 32;
+
+// The part of an RGBA picture whose pixels show, in fractions from the top left; an empty
+// rect when none does.
+Rect VisiblePart(const std::uint8_t* rgba, int width, int height, int pitch) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] < kVisibleAlpha) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {};
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    return {static_cast<float>(x0) / w, static_cast<float>(y0) / h,
+            static_cast<float>(x1 + 1 - x0) / w, static_cast<float>(y1 + 1 - y0) / h};
+}
+
+Rect VisiblePart(SDL_Surface* surface) {
+    Rect visible{0, 0, 1, 1};
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+        if (SDL_LockSurface(rgba) == 0) {
+            visible = VisiblePart(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                  rgba->pitch);
+            SDL_UnlockSurface(rgba);
+        }
+        SDL_FreeSurface(rgba);
+    }
+    return visible;
+}
+
 FontLibrary::Align HorizontalOf(engine::TextAnchor a) {
     switch (static_cast<int>(a) % 3) {
         case 0:
@@ -113,6 +161,13 @@ void Renderer::Draw(engine::World& world) {
         return;
     out.view = engine::Screen::FitViewport(out.width, out.height);
     out.scale = out.view.width / engine::RectTransform::kCanvasWidth;
+    if (recordLayout_) {
+        layout_.width = out.width;
+        layout_.height = out.height;
+        layout_.view = out.view;
+        layout_.drawn.clear();
+        layout_.testCard = false;
+    }
 
     SDL_RenderSetClipRect(target_, nullptr);
     clippedToCanvas_ = false;
@@ -136,6 +191,7 @@ void Renderer::Draw(engine::World& world) {
 
     ClipToCanvas(out, false);
     if (std::optional<TestCard> card = card_.Showing()) DrawTestCard(out, *card);
+    if (recordLayout_) layout_.testCard = stats_.testCard;
     DropUnused();
 }
 
@@ -180,8 +236,11 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         Color color = text->color;
         color.a = engine::Clamp01(color.a) * e.groupAlpha;
         if (color.a <= 0) return;
+        Rect inked;
         DrawText(out, text->text, static_cast<float>(text->fontSize), text->alignment, color,
-                 e.toWorld, e.rect);
+                 e.toWorld, e.rect, &inked);
+        if (recordLayout_ && inked.width > 0)
+            Record(Drawn::Kind::Text, graphic, e.toWorld, e.rect, inked, e.rect);
         ++stats_.texts;
         return;
     }
@@ -191,11 +250,16 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
     color.a = engine::Clamp01(color.a) * e.groupAlpha;
     if (color.a <= 0 || e.rect.width <= 0 || e.rect.height <= 0) return;
     SDL_Texture* texture = nullptr;
+    Rect visible{0, 0, 1, 1};
     if (image->sprite) {
-        texture = TextureOf(image->sprite);
+        texture = TextureOf(image->sprite, &visible);
         if (!texture) return;  // reported once when it failed to load
     }
     const Rect rect = image->preserveAspect && image->sprite ? image->DrawRect() : e.rect;
+    // Texture fractions count rows from the top; the rect's space is y up.
+    const Rect shown(rect.x + visible.x * rect.width,
+                     rect.y + (1 - visible.yMax()) * rect.height, visible.width * rect.width,
+                     visible.height * rect.height);
     // An upright image over the whole canvas is a backdrop (scenery, a dimming veil).
     const Affine2D& m = e.toWorld;
     const Vec2 a = m.Apply(rect.min()), b = m.Apply(rect.max());
@@ -204,11 +268,28 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         std::max(a.x, b.x) >= engine::RectTransform::kCanvasWidth - kSlack &&
         std::max(a.y, b.y) >= engine::RectTransform::kCanvasHeight - kSlack) {
         DrawBackdrop(out, texture, m, rect, color);
+        if (recordLayout_) Record(Drawn::Kind::Backdrop, graphic, m, rect, shown, {}, &image->sprite);
     } else {
         ClipToCanvas(out, true);
         DrawQuad(out, texture, m, rect, color);
+        if (recordLayout_) Record(Drawn::Kind::Image, graphic, m, rect, shown, {}, &image->sprite);
     }
     ++stats_.images;
+}
+
+void Renderer::Record(Drawn::Kind kind, const engine::Graphic& graphic, const Affine2D& toWorld,
+                      const Rect& rect, const Rect& visible, const Rect& box,
+                      const engine::Asset<engine::Sprite>* sprite) {
+    Drawn d;
+    d.kind = kind;
+    d.rect = rect;
+    d.toWorld = toWorld;
+    if (sprite) d.sprite = *sprite;
+    d.object = graphic.gameObject();
+    d.bounds = BoundsOf(toWorld, rect);
+    d.visible = visible.width > 0 && visible.height > 0 ? BoundsOf(toWorld, visible) : Rect{};
+    if (kind == Drawn::Kind::Text) d.box = BoundsOf(toWorld, box);
+    layout_.drawn.push_back(d);
 }
 
 void Renderer::ClipToCanvas(const Target& out, bool toCanvas) {
@@ -254,7 +335,7 @@ void Renderer::DrawBackdrop(const Target& out, SDL_Texture* texture, const Affin
 
 void Renderer::DrawText(const Target& out, const std::string& text, float fontSize,
                         engine::TextAnchor alignment, Color color, const Affine2D& toWorld,
-                        const Rect& rect) {
+                        const Rect& rect, Rect* inked) {
     const float pixelsPerUnit = LinearScale(toWorld) * out.scale;
     const float wanted = fontSize * pixelsPerUnit;
     if (text.empty() || !(wanted >= 1)) return;
@@ -274,6 +355,9 @@ void Renderer::DrawText(const Target& out, const std::string& text, float fontSi
                                   : rect.xMax() - w;
     const float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.center().y - h / 2 : rect.yMin();
     DrawQuad(out, label->texture, toWorld, Rect(x, y, w, h), color);
+    // The glyphs, without the room the lines keep above and below them.
+    const Rect& v = label->visible;
+    if (inked) *inked = Rect(x + v.x * w, y + (1 - v.yMax()) * h, v.width * w, v.height * h);
 }
 
 void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) {
@@ -361,23 +445,26 @@ void Renderer::DrawTurnedQuad(const Target& out, SDL_Texture* texture, const Aff
     SDL_RenderGeometry(target_, texture, vertices, 5, indices, 12);
 }
 
-SDL_Texture* Renderer::TextureOf(const engine::Asset<engine::Sprite>& sprite) {
+SDL_Texture* Renderer::TextureOf(const engine::Asset<engine::Sprite>& sprite, Rect* visible) {
     auto it = sprites_.find(sprite.get());
     if (it != sprites_.end()) {
         if (!it->second.sprite.expired()) {
             it->second.texture.lastUsed = drawCount_;
+            if (visible) *visible = it->second.texture.visible;
             return it->second.texture.texture;
         }
         // A new sprite where a dropped one used to live.
         if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
         sprites_.erase(it);
     }
-    SDL_Texture* texture = MakeTexture(*sprite);
-    sprites_[sprite.get()] = {sprite, {texture, sprite->width, sprite->height, drawCount_}};
+    Rect shown{0, 0, 1, 1};
+    SDL_Texture* texture = MakeTexture(*sprite, shown);
+    sprites_[sprite.get()] = {sprite, {texture, sprite->width, sprite->height, drawCount_, shown}};
+    if (visible) *visible = shown;
     return texture;
 }
 
-SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite) {
+SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite, Rect& visible) {
     SDL_Texture* texture = nullptr;
     std::string why;
     if (sprite.hasPixels() || sprite.decode) {
@@ -385,6 +472,8 @@ SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite) {
         if (auto pixels = sprite.ReadPixels(why)) {
             texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                         sprite.width, sprite.height);
+            if (recordLayout_)
+                visible = VisiblePart(pixels->data(), sprite.width, sprite.height, sprite.width * 4);
             if (texture &&
                 SDL_UpdateTexture(texture, nullptr, pixels->data(), sprite.width * 4) != 0) {
                 SDL_DestroyTexture(texture);
@@ -395,6 +484,7 @@ SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite) {
     } else if (!sprite.path.empty()) {
         const std::filesystem::path file = contentDir_ / sprite.path;
         if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
+            if (recordLayout_) visible = VisiblePart(surface);
             texture = SDL_CreateTextureFromSurface(target_, surface);
             SDL_FreeSurface(surface);
             if (!texture) why = SDL_GetError();
@@ -429,6 +519,7 @@ const Renderer::CachedTexture* Renderer::TextTexture(const std::string& text, in
             entry.texture = SDL_CreateTextureFromSurface(target_, surface);
             entry.width = surface->w;
             entry.height = surface->h;
+            if (recordLayout_) entry.visible = VisiblePart(surface);
             SDL_FreeSurface(surface);
             if (entry.texture) {
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -17,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "sdl/DrawnLayout.h"
 #include "sdl/FontLibrary.h"
 #include "sdl/TestCard.h"
 
@@ -57,6 +58,12 @@ public:
     };
     const Stats& lastStats() const { return stats_; }
 
+    using Drawn = DrawnLayout::Element;
+    using Layout = DrawnLayout;
+    // Keeps the layout of every Draw from now on (off by default: a window has no use for it).
+    void RecordLayout(bool on) { recordLayout_ = on; }
+    const Layout& lastLayout() const { return layout_; }
+
 private:
     struct Target;
     bool clippedToCanvas_ = false;
@@ -65,6 +72,9 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
+        // The part whose pixels show, in fractions from the top left (measured only while the
+        // layout is recorded; the whole texture otherwise).
+        engine::Rect visible{0, 0, 1, 1};
     };
     struct SpriteTexture {
         std::weak_ptr<const engine::Sprite> sprite;  // tells a reused address from the same sprite
@@ -78,7 +88,8 @@ private:
     void DrawGraphic(const Target& out, const engine::UiSystem::Element& e);
     void DrawText(const Target& out, const std::string& text, float fontSize,
                   engine::TextAnchor alignment, engine::Color color,
-                  const engine::Affine2D& toWorld, const engine::Rect& rect);
+                  const engine::Affine2D& toWorld, const engine::Rect& rect,
+                  engine::Rect* inked = nullptr);
     void DrawParticles(const Target& out, engine::ParticleSystem& system);
     // A backdrop over the whole output: its art, then mirrored copies around it.
     void DrawBackdrop(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
@@ -93,8 +104,12 @@ private:
     void DrawTurnedQuad(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
                         const engine::Rect& rect, engine::Color color);
 
-    SDL_Texture* TextureOf(const engine::Asset<engine::Sprite>& sprite);
-    SDL_Texture* MakeTexture(const engine::Sprite& sprite);
+    SDL_Texture* TextureOf(const engine::Asset<engine::Sprite>& sprite,
+                           engine::Rect* visible = nullptr);
+    SDL_Texture* MakeTexture(const engine::Sprite& sprite, engine::Rect& visible);
+    void Record(Drawn::Kind kind, const engine::Graphic& graphic, const engine::Affine2D& toWorld,
+                const engine::Rect& rect, const engine::Rect& visible, const engine::Rect& box = {},
+                const engine::Asset<engine::Sprite>* sprite = nullptr);
     const CachedTexture* TextTexture(const std::string& text, int pixelSize, int wrapWidth,
                                      FontLibrary::Align align);
     SDL_Texture* DotTexture();
@@ -111,6 +126,8 @@ private:
     std::uint64_t drawCount_ = 0;
     Stats stats_;
     std::vector<engine::Particle> particles_;
+    bool recordLayout_ = false;
+    Layout layout_;
 };
 
 }  // namespace sdlfront
