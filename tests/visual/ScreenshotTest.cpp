@@ -199,6 +199,42 @@ TEST(ScreenshotTest, FourThreeAndTwentyOneNineScreensKeepEveryControlInTheSafeAr
     }
 }
 
+// The menu with the privacy notice a first launch shows, and the menu itself once the notice
+// is agreed to and the language panel that comes out at start-up has gone back (while it is
+// out it hides the second row's level names: not yet mended).
+std::vector<std::string> ShootMenu(const std::string& language, Size size, bool agreed,
+                                   const std::string& name) {
+    GameRun run("", language, size);
+    if (!run.booted()) return {"no run"};
+    std::string error;
+    auto script = cli::InputScript::Parse(agreed ? "4.4 tap 960 220\n" : "", "menu", error);
+    if (!script) return {error};
+    const bool up = run.RunUntil(10, [&] {
+        script->FeedDue(run.host().world());
+        engine::GameObject* notice = run.Find("PrivacyPolicy");
+        const bool showing = notice && notice->activeInHierarchy();
+        return run.now() >= 4.3 && showing != agreed;
+    });
+    if (!up) return {name + ": the menu did not come to that" + run.transcript()};
+    if (agreed)
+        run.RunFor(10 - run.now());
+    else
+        run.RunFor(0.5);  // the notice's entrance
+    return run.Shoot(name);
+}
+
+// Russian waits for its notice tab to fit.
+TEST(ScreenshotTest, TheMenuAndItsPrivacyNoticeFit) {
+    for (const char* language : {"en", "es", "it", "ch", "gr"}) {
+        const std::string name = std::string("privacy_") + language;
+        EXPECT_EQ(Lines(ShootMenu(language, kWide, false, name)), "") << name;
+    }
+    for (Size size : {kWide, kFourThree, kCinema}) {
+        const std::string name = "menu_ru_" + SizeName(size);
+        EXPECT_EQ(Lines(ShootMenu("ru", size, true, name)), "") << name;
+    }
+}
+
 // The check on screens spoilt on purpose: each fault is named with the screen, the element
 // and where.
 TEST(ScreenshotTest, TheCheckNamesTheScreenTheElementAndTheFault) {
