@@ -46,6 +46,7 @@ public:
     // The picture (ARGB8888, opaque).
     const SDL_Surface* surface() const { return surface_; }
     const Renderer& renderer() const { return *renderer_; }
+    Renderer& renderer() { return *renderer_; }
 
 private:
     OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdlRenderer,

@@ -34,6 +34,25 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
 }
 
+void Tint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+}
+
+// Whether every pixel of a 32-bit picture is fully opaque.
+bool AllOpaque(const SDL_Surface* picture) {
+    const Uint32 alpha = picture->format->Amask;
+    if (!alpha) return true;
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(picture->pixels) +
+            static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        for (int x = 0; x < picture->w; ++x)
+            if ((row[x] & alpha) != alpha) return false;
+    }
+    return true;
+}
+
 float LinearScale(const Affine2D& m) {
     return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
 }
@@ -142,14 +161,26 @@ Renderer::Renderer(SDL_Renderer* target, std::filesystem::path contentDir)
     : target_(target),
       contentDir_(std::move(contentDir)),
       fonts_(contentDir_.empty() ? std::vector<std::filesystem::path>{}
-                                 : std::vector<std::filesystem::path>{contentDir_ / "fonts"}) {}
+                                 : std::vector<std::filesystem::path>{contentDir_ / "fonts"}) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        copies_ = std::make_unique<PreparedCopies>(target_);
+}
 
 Renderer::~Renderer() {
-    for (auto& [sprite, entry] : sprites_)
-        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
-    for (auto& [key, entry] : texts_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    if (dot_) SDL_DestroyTexture(dot_);
+    for (auto& [sprite, entry] : sprites_) Release(entry.texture);
+    for (auto& [key, entry] : texts_) Release(entry);
+    Release(dot_);
+    copies_.reset();
+}
+
+void Renderer::SetPreparedCopies(bool on) {
+    if (on == preparedCopies()) return;
+    for (auto& [sprite, entry] : sprites_) Release(entry.texture);
+    for (auto& [key, entry] : texts_) Release(entry);
+    sprites_.clear();
+    texts_.clear();
+    copies_ = on ? std::make_unique<PreparedCopies>(target_) : nullptr;
 }
 
 void Renderer::Draw(engine::World& world) {
@@ -249,14 +280,14 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
     Color color = image->color;
     color.a = engine::Clamp01(color.a) * e.groupAlpha;
     if (color.a <= 0 || e.rect.width <= 0 || e.rect.height <= 0) return;
-    SDL_Texture* texture = nullptr;
-    Rect visible{0, 0, 1, 1};
+    CachedTexture* texture = nullptr;
     if (image->sprite) {
-        texture = TextureOf(image->sprite, &visible);
+        texture = TextureOf(image->sprite);
         if (!texture) return;  // reported once when it failed to load
     }
     const Rect rect = image->preserveAspect && image->sprite ? image->DrawRect() : e.rect;
-    // Texture fractions count rows from the top; the rect's space is y up.
+    // What of it shows: texture fractions count rows from the top, the rect's space is y up.
+    const Rect visible = texture ? texture->visible : Rect{0, 0, 1, 1};
     const Rect shown(rect.x + visible.x * rect.width,
                      rect.y + (1 - visible.yMax()) * rect.height, visible.width * rect.width,
                      visible.height * rect.height);
@@ -268,7 +299,8 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         std::max(a.x, b.x) >= engine::RectTransform::kCanvasWidth - kSlack &&
         std::max(a.y, b.y) >= engine::RectTransform::kCanvasHeight - kSlack) {
         DrawBackdrop(out, texture, m, rect, color);
-        if (recordLayout_) Record(Drawn::Kind::Backdrop, graphic, m, rect, shown, {}, &image->sprite);
+        if (recordLayout_)
+            Record(Drawn::Kind::Backdrop, graphic, m, rect, shown, {}, &image->sprite);
     } else {
         ClipToCanvas(out, true);
         DrawQuad(out, texture, m, rect, color);
@@ -282,13 +314,13 @@ void Renderer::Record(Drawn::Kind kind, const engine::Graphic& graphic, const Af
                       const engine::Asset<engine::Sprite>* sprite) {
     Drawn d;
     d.kind = kind;
-    d.rect = rect;
-    d.toWorld = toWorld;
-    if (sprite) d.sprite = *sprite;
     d.object = graphic.gameObject();
     d.bounds = BoundsOf(toWorld, rect);
     d.visible = visible.width > 0 && visible.height > 0 ? BoundsOf(toWorld, visible) : Rect{};
     if (kind == Drawn::Kind::Text) d.box = BoundsOf(toWorld, box);
+    d.rect = rect;
+    d.toWorld = toWorld;
+    if (sprite) d.sprite = *sprite;
     layout_.drawn.push_back(d);
 }
 
@@ -299,10 +331,10 @@ void Renderer::ClipToCanvas(const Target& out, bool toCanvas) {
     SDL_RenderSetClipRect(target_, toCanvas ? &view : nullptr);
 }
 
-void Renderer::DrawBackdrop(const Target& out, SDL_Texture* texture, const Affine2D& toWorld,
+void Renderer::DrawBackdrop(const Target& out, CachedTexture* image, const Affine2D& toWorld,
                             const Rect& rect, Color color) {
     ClipToCanvas(out, false);
-    if (!texture) {
+    if (!image) {
         SDL_SetRenderDrawColor(target_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
         SDL_RenderFillRect(target_, nullptr);
         return;
@@ -314,8 +346,6 @@ void Renderer::DrawBackdrop(const Target& out, SDL_Texture* texture, const Affin
     if (!(w > 0) || !(h > 0)) return;
     const int ownFlip =
         (toWorld.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toWorld.d < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(color.a));
     // The art itself and the eight mirror images around it, as far as the output needs: a
     // mirror image meets the art edge to edge without a seam.
     for (int row = -1; row <= 1; ++row) {
@@ -327,8 +357,7 @@ void Renderer::DrawBackdrop(const Target& out, SDL_Texture* texture, const Affin
                 continue;
             const int flip = ownFlip ^ (column != 0 ? SDL_FLIP_HORIZONTAL : 0) ^
                              (row != 0 ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(target_, texture, nullptr, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            if (!DrawPrepared(*image, dst, flip, color)) DrawStraight(*image, dst, flip, color);
         }
     }
 }
@@ -342,8 +371,8 @@ void Renderer::DrawText(const Target& out, const std::string& text, float fontSi
     const int pixelSize = std::min(kMaxTextPixels, static_cast<int>(std::lround(wanted)));
     const float unitsPerPixel = fontSize / static_cast<float>(pixelSize);
     const int wrap = rect.width > 0 ? static_cast<int>(rect.width / unitsPerPixel) : 0;
-    const CachedTexture* label = TextTexture(text, pixelSize, wrap, HorizontalOf(alignment));
-    if (!label || !label->texture) return;
+    CachedTexture* label = TextTexture(text, pixelSize, wrap, HorizontalOf(alignment));
+    if (!label || !(label->texture || label->pixels)) return;
     ClipToCanvas(out, true);
 
     const float w = static_cast<float>(label->width) * unitsPerPixel;
@@ -354,7 +383,7 @@ void Renderer::DrawText(const Target& out, const std::string& text, float fontSi
                     : column == 1 ? rect.center().x - w / 2
                                   : rect.xMax() - w;
     const float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.center().y - h / 2 : rect.yMin();
-    DrawQuad(out, label->texture, toWorld, Rect(x, y, w, h), color);
+    DrawQuad(out, label, toWorld, Rect(x, y, w, h), color);
     // The glyphs, without the room the lines keep above and below them.
     const Rect& v = label->visible;
     if (inked) *inked = Rect(x + v.x * w, y + (1 - v.yMax()) * h, v.width * w, v.height * h);
@@ -374,9 +403,10 @@ void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) 
         // Tiny sparks still show as a dot.
         const float size = std::max(p.size, kMinParticlePixels / pixelsPerUnit);
         // One copy each: a burst is a few dozen sparks, and SDL's software triangles smear
-        // small textures.
+        // small textures. Sparks change size all the time: no prepared copies.
         DrawQuad(out, DotTexture(), toWorld,
-                 Rect(p.position.x - size / 2, p.position.y - size / 2, size, size), color);
+                 Rect(p.position.x - size / 2, p.position.y - size / 2, size, size), color,
+                 false);
         ++stats_.particles;
     }
 }
@@ -398,10 +428,10 @@ void Renderer::DrawTestCard(const Target& out, const TestCard& card) {
              Color(0.35f, 0.35f, 0.38f, 1), canvas, Rect(200, 280, 1520, 120));
 }
 
-void Renderer::DrawQuad(const Target& out, SDL_Texture* texture, const Affine2D& toWorld,
-                        const Rect& rect, Color color) {
+void Renderer::DrawQuad(const Target& out, CachedTexture* image, const Affine2D& toWorld,
+                        const Rect& rect, Color color, bool prepare) {
     if (toWorld.b != 0 || toWorld.c != 0) {
-        DrawTurnedQuad(out, texture, toWorld, rect, color);
+        DrawTurnedQuad(out, image, toWorld, rect, color, prepare);
         return;
     }
     // Upright, perhaps mirrored: a plain copy, exact to the pixel and quicker in software.
@@ -409,21 +439,46 @@ void Renderer::DrawQuad(const Target& out, SDL_Texture* texture, const Affine2D&
     const SDL_FPoint p1 = out.ToPixel(toWorld.Apply(rect.max()));
     const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                         std::fabs(p1.y - p0.y)};
-    if (!texture) {
+    if (!image) {
         SDL_SetRenderDrawColor(target_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
         SDL_RenderFillRectF(target_, &dst);
         return;
     }
     const int flip =
         (toWorld.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toWorld.d < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    if (!prepare || !DrawPrepared(*image, dst, flip, color)) DrawStraight(*image, dst, flip, color);
+}
+
+bool Renderer::DrawPrepared(CachedTexture& image, const SDL_FRect& dst, int flip, Color color) {
+    if (!copies_ || !image.pixels) return false;
+    // The software renderer places a copy at whole pixels, cutting the fractions off its
+    // position and size; the copy is made at that size so that nothing scales it again.
+    if (!(dst.w >= 1 && dst.h >= 1 && dst.w < 1e6f && dst.h < 1e6f)) return false;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const PreparedCopies::Copy copy =
+        copies_->Scaled({image.id, image.pixels, image.opaque}, w, h, flip);
+    if (!copy.texture) return false;
+    Tint(copy.texture, color);
+    // Opaque over anything is a plain copy.
+    SDL_SetTextureBlendMode(copy.texture, copy.opaque && Byte(color.a) == 255
+                                              ? SDL_BLENDMODE_NONE
+                                              : SDL_BLENDMODE_BLEND);
+    const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(target_, copy.texture, nullptr, &at);
+    ++stats_.copies;
+    return true;
+}
+
+void Renderer::DrawStraight(CachedTexture& image, const SDL_FRect& dst, int flip, Color color) {
+    SDL_Texture* texture = Straight(image);
+    if (!texture) return;
+    Tint(texture, color);
     SDL_RenderCopyExF(target_, texture, nullptr, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void Renderer::DrawTurnedQuad(const Target& out, SDL_Texture* texture, const Affine2D& toWorld,
-                              const Rect& rect, Color color) {
+void Renderer::DrawTurnedQuad(const Target& out, CachedTexture* image, const Affine2D& toWorld,
+                              const Rect& rect, Color color, bool prepare) {
     const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     // Lower left, upper left, upper right, lower right, then the centre; textures count rows
     // from the top. Four triangles around the centre rather than two: SDL's software renderer
@@ -438,6 +493,21 @@ void Renderer::DrawTurnedQuad(const Target& out, SDL_Texture* texture, const Aff
     SDL_Vertex vertices[5];
     for (int i = 0; i < 5; ++i) vertices[i] = {out.ToPixel(toWorld.Apply(corners[i])), c, uv[i]};
     const int indices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_Texture* texture = image ? Straight(*image) : nullptr;
+    if (image && !texture) return;
+    if (prepare && copies_ && image && image->pixels) {
+        SDL_Rect at{};
+        const PreparedCopies::Copy copy = copies_->Turned(
+            {image->id, image->pixels, image->opaque}, texture, vertices, 5, indices, 12, at);
+        if (copy.texture) {
+            Tint(copy.texture, color);
+            const SDL_FRect dst{static_cast<float>(at.x), static_cast<float>(at.y),
+                                static_cast<float>(at.w), static_cast<float>(at.h)};
+            SDL_RenderCopyF(target_, copy.texture, nullptr, &dst);
+            ++stats_.copies;
+            return;
+        }
+    }
     if (texture) {  // the vertices carry the colour
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -445,67 +515,127 @@ void Renderer::DrawTurnedQuad(const Target& out, SDL_Texture* texture, const Aff
     SDL_RenderGeometry(target_, texture, vertices, 5, indices, 12);
 }
 
-SDL_Texture* Renderer::TextureOf(const engine::Asset<engine::Sprite>& sprite, Rect* visible) {
+Renderer::CachedTexture* Renderer::TextureOf(const engine::Asset<engine::Sprite>& sprite) {
     auto it = sprites_.find(sprite.get());
     if (it != sprites_.end()) {
         if (!it->second.sprite.expired()) {
-            it->second.texture.lastUsed = drawCount_;
-            if (visible) *visible = it->second.texture.visible;
-            return it->second.texture.texture;
+            CachedTexture& entry = it->second.texture;
+            entry.lastUsed = drawCount_;
+            return entry.texture || entry.pixels ? &entry : nullptr;
         }
         // A new sprite where a dropped one used to live.
-        if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+        Release(it->second.texture);
         sprites_.erase(it);
     }
-    Rect shown{0, 0, 1, 1};
-    SDL_Texture* texture = MakeTexture(*sprite, shown);
-    sprites_[sprite.get()] = {sprite, {texture, sprite->width, sprite->height, drawCount_, shown}};
-    if (visible) *visible = shown;
-    return texture;
+    SpriteTexture& made = sprites_[sprite.get()];
+    made.sprite = sprite;
+    made.texture.width = sprite->width;
+    made.texture.height = sprite->height;
+    made.texture.lastUsed = drawCount_;
+    return MakeTexture(*sprite, made.texture) ? &made.texture : nullptr;
 }
 
-SDL_Texture* Renderer::MakeTexture(const engine::Sprite& sprite, Rect& visible) {
-    SDL_Texture* texture = nullptr;
+bool Renderer::Keep(CachedTexture& entry, SDL_Surface* surface, std::string& why) {
+    entry.id = nextId_++;
+    entry.width = surface->w;
+    entry.height = surface->h;
+    if (recordLayout_) entry.visible = VisiblePart(surface);
+    if (copies_) {
+        // As SDL keeps sprite textures, so that copies blend exactly as straight draws do.
+        entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!entry.pixels) {
+            why = SDL_GetError();
+            return false;
+        }
+        entry.opaque = AllOpaque(entry.pixels);
+        return true;
+    }
+    entry.texture = SDL_CreateTextureFromSurface(target_, surface);
+    if (!entry.texture) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    return true;
+}
+
+bool Renderer::MakeTexture(const engine::Sprite& sprite, CachedTexture& entry) {
+    bool made = false;
     std::string why;
     if (sprite.hasPixels() || sprite.decode) {
-        // Decoded here, on first draw; the texture is what is kept.
+        // Decoded here, on first draw; the texture (or, for copies, the pixels) is
+        // what is kept.
         if (auto pixels = sprite.ReadPixels(why)) {
-            texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        sprite.width, sprite.height);
-            if (recordLayout_)
-                visible = VisiblePart(pixels->data(), sprite.width, sprite.height, sprite.width * 4);
-            if (texture &&
-                SDL_UpdateTexture(texture, nullptr, pixels->data(), sprite.width * 4) != 0) {
-                SDL_DestroyTexture(texture);
-                texture = nullptr;
+            if (copies_) {
+                SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+                    const_cast<std::uint8_t*>(pixels->data()), sprite.width, sprite.height, 32,
+                    sprite.width * 4, SDL_PIXELFORMAT_RGBA32);
+                made = view && Keep(entry, view, why);
+                if (!view) why = SDL_GetError();
+                SDL_FreeSurface(view);
+            } else {
+                SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
+                                                         SDL_TEXTUREACCESS_STATIC, sprite.width,
+                                                         sprite.height);
+                if (texture &&
+                    SDL_UpdateTexture(texture, nullptr, pixels->data(), sprite.width * 4) != 0) {
+                    SDL_DestroyTexture(texture);
+                    texture = nullptr;
+                }
+                if (texture) {
+                    if (recordLayout_)
+                        entry.visible = VisiblePart(pixels->data(), sprite.width, sprite.height,
+                                                    sprite.width * 4);
+                    entry.id = nextId_++;
+                    entry.texture = texture;
+                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+                    made = true;
+                } else {
+                    why = SDL_GetError();
+                }
             }
-            if (!texture) why = SDL_GetError();
         }
     } else if (!sprite.path.empty()) {
         const std::filesystem::path file = contentDir_ / sprite.path;
         if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
-            if (recordLayout_) visible = VisiblePart(surface);
-            texture = SDL_CreateTextureFromSurface(target_, surface);
+            made = Keep(entry, surface, why);
             SDL_FreeSurface(surface);
-            if (!texture) why = SDL_GetError();
         } else {
             why = std::string("cannot read ") + file.string() + ": " + IMG_GetError();
         }
     } else {
         why = "it has neither pixels nor a file";
     }
-    if (!texture) {
+    if (!made) {
         const std::string key = sprite.path.empty() ? sprite.name : sprite.path;
         if (unreadable_.insert(key).second)
             engine::Log::Warning("Sprite '" + sprite.name + "' is not drawn: " + why);
-        return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
+    return made;
 }
 
-const Renderer::CachedTexture* Renderer::TextTexture(const std::string& text, int pixelSize,
+SDL_Texture* Renderer::Straight(CachedTexture& image) {
+    if (!image.texture && image.pixels) {
+        image.texture = SDL_CreateTextureFromSurface(target_, image.pixels);
+        if (image.texture) {
+            SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return image.texture;
+}
+
+void Renderer::Release(CachedTexture& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    if (copies_ && entry.id) copies_->Forget(entry.id);
+    entry.texture = nullptr;
+    entry.pixels = nullptr;
+}
+
+Renderer::CachedTexture* Renderer::TextTexture(const std::string& text, int pixelSize,
                                                      int wrapWidth, FontLibrary::Align align) {
     std::string key = text;
     key += '\x1f';
@@ -516,15 +646,9 @@ const Renderer::CachedTexture* Renderer::TextTexture(const std::string& text, in
         CachedTexture entry;
         // An entry without a texture keeps a label that cannot be drawn from being tried again.
         if (SDL_Surface* surface = fonts_.Render(text, pixelSize, wrapWidth, align)) {
-            entry.texture = SDL_CreateTextureFromSurface(target_, surface);
-            entry.width = surface->w;
-            entry.height = surface->h;
-            if (recordLayout_) entry.visible = VisiblePart(surface);
+            std::string why;
+            Keep(entry, surface, why);  // a label that cannot be kept is not drawn
             SDL_FreeSurface(surface);
-            if (entry.texture) {
-                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-            }
         }
         it = texts_.emplace(std::move(key), entry).first;
     }
@@ -532,8 +656,8 @@ const Renderer::CachedTexture* Renderer::TextTexture(const std::string& text, in
     return &it->second;
 }
 
-SDL_Texture* Renderer::DotTexture() {
-    if (dot_) return dot_;
+Renderer::CachedTexture* Renderer::DotTexture() {
+    if (dot_.texture) return &dot_;
     // A soft round spark: white, with alpha falling off towards the rim.
     std::vector<std::uint8_t> rgba(kDotSize * kDotSize * 4);
     for (int y = 0; y < kDotSize; ++y) {
@@ -547,30 +671,31 @@ SDL_Texture* Renderer::DotTexture() {
             px[3] = Byte(alpha);
         }
     }
-    dot_ = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kDotSize,
-                             kDotSize);
-    if (dot_) {
-        SDL_UpdateTexture(dot_, nullptr, rgba.data(), kDotSize * 4);
-        SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
-    }
-    return dot_;
+    dot_.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     kDotSize, kDotSize);
+    if (!dot_.texture) return nullptr;
+    dot_.width = dot_.height = kDotSize;
+    SDL_UpdateTexture(dot_.texture, nullptr, rgba.data(), kDotSize * 4);
+    SDL_SetTextureBlendMode(dot_.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(dot_.texture, SDL_ScaleModeLinear);
+    return &dot_;
 }
 
 void Renderer::DropUnused() {
+    if (copies_) copies_->EndDraw();
     if (drawCount_ % kSweepEvery != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed + kTextKeptFor < drawCount_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = texts_.erase(it);
         } else {
             ++it;
         }
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        const CachedTexture& t = it->second.texture;
+        CachedTexture& t = it->second.texture;
         if (it->second.sprite.expired() || t.lastUsed + kSpriteKeptFor < drawCount_) {
-            if (t.texture) SDL_DestroyTexture(t.texture);
+            Release(t);
             it = sprites_.erase(it);
         } else {
             ++it;

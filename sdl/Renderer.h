@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "sdl/DrawnLayout.h"
 #include "sdl/FontLibrary.h"
+#include "sdl/PreparedCopies.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {
@@ -32,7 +33,10 @@ namespace sdlfront {
 // everything while it is up.
 //
 // Textures are made once per sprite and once per distinct label, and dropped when nothing
-// has drawn them for a while. Main thread only; the SDL renderer must outlive this.
+// has drawn them for a while. On a software renderer, images are drawn from copies prepared
+// at the size, mirroring and turn they are drawn with (see PreparedCopies), which is what
+// keeps a full-screen frame within budget there. Main thread only; the SDL renderer must
+// outlive this.
 class Renderer {
 public:
     // Drawn inside the canvas where nothing covers it, as a camera clears its view.
@@ -45,6 +49,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void SetTestCard(TestCardHooks hooks) { card_ = std::move(hooks); }
+    // Prepared copies are on for software renderers and off otherwise; off, every image is
+    // scaled, mirrored and turned by the SDL renderer on each draw. Changing it starts every
+    // cache afresh.
+    void SetPreparedCopies(bool on);
+    bool preparedCopies() const { return copies_ != nullptr; }
 
     // Clears the whole output and draws the world into it; the caller presents.
     void Draw(engine::World& world);
@@ -54,6 +63,7 @@ public:
         int images = 0;
         int texts = 0;
         int particles = 0;
+        int copies = 0;  // images drawn from a prepared copy
         bool testCard = false;
     };
     const Stats& lastStats() const { return stats_; }
@@ -61,6 +71,7 @@ public:
     using Drawn = DrawnLayout::Element;
     using Layout = DrawnLayout;
     // Keeps the layout of every Draw from now on (off by default: a window has no use for it).
+    // Turn it on before the first Draw: what of a picture shows is measured as it is loaded.
     void RecordLayout(bool on) { recordLayout_ = on; }
     const Layout& lastLayout() const { return layout_; }
 
@@ -68,12 +79,15 @@ private:
     struct Target;
     bool clippedToCanvas_ = false;
     struct CachedTexture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // made on the first straight draw where pixels are kept
+        SDL_Surface* pixels = nullptr;   // with prepared copies: what they are made from
+        std::uint64_t id = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false;
         std::uint64_t lastUsed = 0;
         // The part whose pixels show, in fractions from the top left (measured only while the
-        // layout is recorded; the whole texture otherwise).
+        // layout is recorded; the whole picture otherwise).
         engine::Rect visible{0, 0, 1, 1};
     };
     struct SpriteTexture {
@@ -92,27 +106,35 @@ private:
                   engine::Rect* inked = nullptr);
     void DrawParticles(const Target& out, engine::ParticleSystem& system);
     // A backdrop over the whole output: its art, then mirrored copies around it.
-    void DrawBackdrop(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
+    void DrawBackdrop(const Target& out, CachedTexture* image, const engine::Affine2D& toWorld,
                       const engine::Rect& rect, engine::Color color);
     // Clips what follows to the canvas, or to the whole output.
     void ClipToCanvas(const Target& out, bool toCanvas);
     void DrawTestCard(const Target& out, const TestCard& card);
-    // The rect of a space mapped to the canvas by toWorld, textured (or filled without a
-    // texture) and tinted.
-    void DrawQuad(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
-                  const engine::Rect& rect, engine::Color color);
-    void DrawTurnedQuad(const Target& out, SDL_Texture* texture, const engine::Affine2D& toWorld,
-                        const engine::Rect& rect, engine::Color color);
+    // The rect of a space mapped to the canvas by toWorld, textured (or filled without an
+    // image) and tinted. `prepare`: from a prepared copy where there are such.
+    void DrawQuad(const Target& out, CachedTexture* image, const engine::Affine2D& toWorld,
+                  const engine::Rect& rect, engine::Color color, bool prepare = true);
+    void DrawTurnedQuad(const Target& out, CachedTexture* image, const engine::Affine2D& toWorld,
+                        const engine::Rect& rect, engine::Color color, bool prepare);
+    // An upright copy at dst (output pixels), mirrored by flip; false when there is no
+    // prepared copy for it (then it is drawn straight).
+    bool DrawPrepared(CachedTexture& image, const SDL_FRect& dst, int flip, engine::Color color);
+    void DrawStraight(CachedTexture& image, const SDL_FRect& dst, int flip, engine::Color color);
 
-    SDL_Texture* TextureOf(const engine::Asset<engine::Sprite>& sprite,
-                           engine::Rect* visible = nullptr);
-    SDL_Texture* MakeTexture(const engine::Sprite& sprite, engine::Rect& visible);
+    CachedTexture* TextureOf(const engine::Asset<engine::Sprite>& sprite);
     void Record(Drawn::Kind kind, const engine::Graphic& graphic, const engine::Affine2D& toWorld,
                 const engine::Rect& rect, const engine::Rect& visible, const engine::Rect& box = {},
                 const engine::Asset<engine::Sprite>* sprite = nullptr);
-    const CachedTexture* TextTexture(const std::string& text, int pixelSize, int wrapWidth,
-                                     FontLibrary::Align align);
-    SDL_Texture* DotTexture();
+    // Fills `entry` from a picture; false with the reason when it cannot be kept.
+    bool Keep(CachedTexture& entry, SDL_Surface* surface, std::string& why);
+    bool MakeTexture(const engine::Sprite& sprite, CachedTexture& entry);
+    // The texture to draw the image straight from, made from its pixels if need be.
+    SDL_Texture* Straight(CachedTexture& image);
+    void Release(CachedTexture& entry);
+    CachedTexture* TextTexture(const std::string& text, int pixelSize, int wrapWidth,
+                               FontLibrary::Align align);
+    CachedTexture* DotTexture();
     void DropUnused();
 
     SDL_Renderer* target_;
@@ -122,7 +144,9 @@ private:
     std::unordered_map<const engine::Sprite*, SpriteTexture> sprites_;
     std::unordered_set<std::string> unreadable_;  // sprite files already reported
     std::unordered_map<std::string, CachedTexture> texts_;
-    SDL_Texture* dot_ = nullptr;
+    CachedTexture dot_;
+    std::unique_ptr<PreparedCopies> copies_;
+    std::uint64_t nextId_ = 1;
     std::uint64_t drawCount_ = 0;
     Stats stats_;
     std::vector<engine::Particle> particles_;

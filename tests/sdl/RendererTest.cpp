@@ -14,6 +14,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "sdl/OffscreenRenderer.h"
+#include "sdl/PreparedCopies.h"
 #include "sdl/Renderer.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -210,6 +211,162 @@ TEST_F(OffscreenTest, SpritesAreDrawnUprightTurnedAndMirroredWithTheirTransform)
     EXPECT_EQ(quarters(100), (std::vector<Rgb>{red, green, blue, white}));
     EXPECT_EQ(quarters(600), (std::vector<Rgb>{green, red, white, blue}));
     EXPECT_EQ(quarters(1100), (std::vector<Rgb>{green, white, red, blue}));
+}
+
+// A sprite whose colour runs in a gradient and whose alpha falls off towards its right
+// edge, so that scaling filters, tints and blending all show.
+std::shared_ptr<Sprite> GradientSprite(int width, int height) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {std::uint8_t(x * 255 / (width - 1)),
+                                     std::uint8_t(y * 255 / (height - 1)),
+                                     std::uint8_t((x * 7 + y * 13) % 256),
+                                     std::uint8_t(x < width / 2 ? 255 : 255 - (x - width / 2) * 6)});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "Gradient";
+    sprite->width = width;
+    sprite->height = height;
+    sprite->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    return sprite;
+}
+
+TEST_F(OffscreenTest, PreparedCopiesDrawWhatTheSoftwareRendererDrawsStraight) {
+    auto sprite = GradientSprite(37, 29);
+    // An opaque backdrop reaching past the canvas (mirrored) under the rest.
+    auto opaque = std::make_shared<Sprite>(*sprite);
+    opaque->name = "Opaque";
+    {
+        auto rgba = *sprite->rgba;
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        opaque->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    }
+    PlaceImage(tw, "Backdrop", {0, 0, 1920, 1080}, {0.9f, 0.95f, 1, 1})->sprite = opaque;
+    struct Placed {
+        const char* name;
+        Rect rect;
+        Color color;
+        Vec3 scale;
+        float turn;  // degrees
+    };
+    const Placed placed[] = {
+        {"Upright", {100, 100, 300, 240}, Color::White(), {1, 1, 1}, 0},
+        {"Shrunk", {450, 100, 23, 17}, Color::White(), {1, 1, 1}, 0},
+        {"Tinted", {520, 120, 333, 211}, {1, 0.5f, 0.25f, 1}, {1, 1, 1}, 0},
+        {"Faded", {900, 100, 280, 280}, {1, 1, 1, 0.4f}, {1, 1, 1}, 0},
+        {"Mirrored", {1250, 100, 300, 200}, Color::White(), {-1, 1, 1}, 0},
+        {"Upside down", {1600, 100, 250, 300}, {0.6f, 1, 0.8f, 0.8f}, {1, -1, 1}, 0},
+        {"Turned", {150, 550, 360, 260}, Color::White(), {1, 1, 1}, 30},
+        {"Turned, tinted and faded", {700, 520, 300, 300}, {0.3f, 0.8f, 1, 0.6f}, {1, 1, 1}, -117},
+        {"Turned and mirrored", {1250, 560, 400, 220}, Color::White(), {-1, 1.3f, 1}, 71.5f},
+        {"Cut by the canvas", {-150, 650, 400, 300}, Color::White(), {1, 1, 1}, 12},
+    };
+    for (const Placed& p : placed) {
+        Image* image = PlaceImage(tw, p.name, p.rect, p.color);
+        image->sprite = sprite;
+        auto* rt = testing_support::RectOf(image->gameObject());
+        rt->pivot = {0.5f, 0.5f};
+        rt->SetAnchoredPosition(p.rect.center());
+        rt->localScale = p.scale;
+        rt->localEulerAngles = {0, 0, p.turn};
+    }
+    GameObject* label = testing_support::CreateUiObject(tw, "Label");
+    testing_support::RectOf(label)->sizeDelta = {900, 200};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Seek";
+    text->fontSize = 97;
+    text->color = {0.1f, 0.2f, 0.6f, 0.9f};
+    const int images = static_cast<int>(std::size(placed)) + 1;
+
+    constexpr int kWidth = 1400, kHeight = 540;  // wider than the canvas: the backdrop mirrors
+    auto straight = Make(kWidth, kHeight);
+    straight->renderer().SetPreparedCopies(false);
+    straight->Draw(tw.world());
+    Keep(*straight);
+    ASSERT_EQ(straight->renderer().lastStats().copies, 0);
+    const Picture expected(straight->surface());
+
+    auto prepared = Make(kWidth, kHeight);
+    ASSERT_TRUE(prepared->renderer().preparedCopies()) << "on by default in software";
+    // The first draw makes the upright copies; a turn is prepared once it is seen again.
+    for (int draw = 0; draw < 3; ++draw) {
+        SCOPED_TRACE("draw " + std::to_string(draw + 1));
+        prepared->Draw(tw.world());
+        Keep(*prepared);
+        const auto& stats = prepared->renderer().lastStats();
+        ASSERT_EQ(stats.images, images);
+        ASSERT_EQ(stats.texts, 1);
+        // Every image and the label from a copy (the backdrop in three: its art and the two
+        // mirror images beside it), the turned ones from the second draw on.
+        EXPECT_EQ(stats.copies, draw == 0 ? images + 2 + 1 - 4 : images + 2 + 1);
+        const Picture seen(prepared->surface());
+        // Scaling, mirroring and turning give the same pixels; blending and tinting a copy
+        // rounds differently from blending straight: two steps in 255 at most.
+        int unlike = 0, worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb a = seen.At(x, y), b = expected.At(x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                if (d > 2) ++unlike;
+            }
+        EXPECT_EQ(unlike, 0) << "worst difference " << worst;
+    }
+}
+
+TEST(PreparedCopies, CopiesOfChangingSizesOrTurnsDoNotPileUp) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 10, 200, 30, 255));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(software, pixels);
+    {
+        sdlfront::PreparedCopies copies(software);
+        const sdlfront::PreparedCopies::Source steady{1, pixels, true}, growing{2, pixels, true};
+        const int indices[3] = {0, 1, 2};
+        SDL_Texture* first = nullptr;
+        for (int draw = 0; draw < 100; ++draw) {
+            SCOPED_TRACE("draw " + std::to_string(draw));
+            const auto kept = copies.Scaled(steady, 40, 30, SDL_FLIP_HORIZONTAL);
+            ASSERT_NE(kept.texture, nullptr);
+            if (!first) first = kept.texture;
+            EXPECT_EQ(kept.texture, first) << "made once";
+            EXPECT_TRUE(kept.opaque);
+            EXPECT_NE(copies.Scaled(growing, 10 + draw, 10 + draw, 0).texture, nullptr);
+            // A turn that changes every draw is never made into a copy.
+            const float t = static_cast<float>(draw);
+            const SDL_Vertex turning[3] = {{{10 + t, 10}, {255, 255, 255, 255}, {0, 0}},
+                                           {{60, 10 + t}, {255, 255, 255, 255}, {1, 0}},
+                                           {{10, 60}, {255, 255, 255, 255}, {0, 1}}};
+            SDL_Rect at{};
+            EXPECT_EQ(copies.Turned(steady, texture, turning, 3, indices, 3, at).texture, nullptr);
+            copies.EndDraw();
+            // The steady copy, this draw's size of the growing one, the last turn asked.
+            EXPECT_LE(copies.size(), 3u);
+        }
+        // One that stays put is made on the second draw that asks for it.
+        const SDL_Vertex still[3] = {{{10.25f, 10}, {255, 255, 255, 255}, {0, 0}},
+                                     {{60, 10.5f}, {255, 255, 255, 255}, {1, 0}},
+                                     {{10, 60}, {255, 255, 255, 255}, {0, 1}}};
+        SDL_Rect at{};
+        EXPECT_EQ(copies.Turned(steady, texture, still, 3, indices, 3, at).texture, nullptr);
+        copies.EndDraw();
+        EXPECT_NE(copies.Turned(steady, texture, still, 3, indices, 3, at).texture, nullptr);
+        EXPECT_EQ(at.x, 10);
+        EXPECT_EQ(at.y, 10);
+        // Sizes not worth a copy are drawn straight.
+        EXPECT_EQ(copies.Scaled(steady, 0, 30, 0).texture, nullptr);
+        EXPECT_EQ(copies.Scaled(steady, 100000, 30, 0).texture, nullptr);
+        // A source that goes takes its copies along.
+        copies.Forget(1);
+        for (int i = 0; i < 2; ++i) copies.EndDraw();
+        EXPECT_EQ(copies.size(), 0u);
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(pixels);
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(OffscreenTest, SpritesWithoutPixelsAreReadFromTheContentFolderOnce) {

@@ -135,8 +135,9 @@ std::vector<std::string> ShootLevelEnd(int level, Size size, const std::string& 
     return run.Shoot(name);
 }
 
+// Level 3 waits for the pond choir's last frog to leave the arrow's corner.
 TEST(ScreenshotTest, EachLevelsEndKeepsItsControlsOffTheItems) {
-    for (int level : {2, 4, 6, 7}) {
+    for (int level : {1, 2, 4, 5, 6, 7, 8}) {
         const std::string name = "level" + std::to_string(level) + "_end";
         EXPECT_EQ(Lines(ShootLevelEnd(level, kWide, name)), "") << name;
     }

@@ -9,6 +9,8 @@ from .minigames import add_mini_game
 from .parts import final_area, gate, guide, loading, music, rate_window, voice_fields
 from .pictures import group_children
 
+# How far the end-of-level corners keep clear round the arrow and the more-games button.
+CORNER_MARGIN = 20
 # The size an item is drawn at in the scene (its pictures are square).
 ITEM_SIZE = 196
 BIG = {"cow", "horse", "bear", "deer", "whale", "elephant", "giraffe", "hippo", "polarbear",
@@ -23,7 +25,7 @@ def tappable_boxes(objects):
     """(id, box) of everything in a picture that takes taps, in canvas units."""
     for o in objects:
         rect = o.get("rect", {})
-        taps = any(c["type"] in ("AnimalClick", "ShowOtherObject", "Button")
+        taps = any(c["type"] in ("AnimalClick", "ShowOtherObject", "ShowDisableObject", "Button")
                    for c in o.get("components", []))
         if taps and "anchoredPosition" in rect:
             x, y = rect["anchoredPosition"]
@@ -32,15 +34,34 @@ def tappable_boxes(objects):
             yield o["id"], (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
 
 
+def end_corners(panel_top):
+    """Where the next-level arrow and the more-games button appear when the level ends: the
+    right-hand corners, the arrow just above the panel and the button at the top. Each is kept
+    free, with a margin, of everything a child taps and of the wandering end-of-level objects,
+    so neither ever covers something to find."""
+    arrow_at = (CANVAS_W - ARROW_SIZE[0] / 2 - 30, panel_top + ARROW_SIZE[1] / 2 + 30)
+    arrow = (arrow_at[0] - ARROW_SIZE[0] / 2, arrow_at[1] - ARROW_SIZE[1] / 2,
+             arrow_at[0] + ARROW_SIZE[0] / 2, arrow_at[1] + ARROW_SIZE[1] / 2)
+    return arrow_at, {"the arrow's corner": grown(arrow, CORNER_MARGIN),
+                      "the more-games corner": grown(box(MORE_AT, MORE_SIZE), CORNER_MARGIN)}
+
+
+def grown(b, margin):
+    return (b[0] - margin, b[1] - margin, b[2] + margin, b[3] + margin)
+
+
 def check_clear(number, objects, keep_clear):
-    """Nothing a child should tap may sit under the panel, the guide or the home button."""
+    """Nothing a child should tap may sit under the panel, the guide, the home button or the
+    end-of-level corners (`keep_clear`: what each area is, and its box)."""
     problems = []
     for id_, b in tappable_boxes(objects):
         where = f"'{id_}' at {tuple(round(v) for v in b)}"
         if b[0] < 0 or b[1] < 0 or b[2] > CANVAS_W or b[3] > CANVAS_H:
             problems.append(f"{where} sticks out of the picture")
-        elif any(overlaps(b, area) for area in keep_clear):
-            problems.append(f"{where} lies under the panel, the guide or the home button")
+            continue
+        under = [name for name, area in keep_clear.items() if overlaps(b, area)]
+        if under:
+            problems.append(f"{where} lies in {' and '.join(under)}")
     if problems:
         fail(f"level {number}: " + "; ".join(problems))
 
@@ -88,8 +109,9 @@ def level_scene(manifest, level):
         fail(f"level {number}: {longest} icons do not fit on the panel")
 
     guide_object, guide_box = guide(manifest, panel_top)
-    keep_clear = [(0, 0, CANVAS_W, panel_top + 20), guide_box,
-                  box(HOME, HOME_SIZE + 40)]
+    arrow_at, corners = end_corners(panel_top)
+    keep_clear = {"the panel": (0, 0, CANVAS_W, panel_top + 20), "the guide's corner": guide_box,
+                  "the home button's corner": box(HOME, HOME_SIZE + 40), **corners}
 
     group_objects = []
     for index, group in enumerate(groups):
@@ -157,7 +179,6 @@ def level_scene(manifest, level):
         image("sprites/ui/home.png"),
         comp("Button", onClick=[call("#level", "Level", "GoMenu")]),
     ])
-    arrow_at = (CANVAS_W - ARROW_SIZE[0] / 2 - 30, panel_top + ARROW_SIZE[1] / 2 + 30)
     arrow = obj("arrow", "NextArrow", active=False, rect=at(arrow_at, ARROW_SIZE), components=[
         image(manifest["level"]["nextArrow"]),
         comp("Button", onClick=[call("#level", "Level", "NextLevelArrow")]),
