@@ -1,6 +1,7 @@
 #include "cli/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <limits>
 #include <ostream>
@@ -123,7 +124,15 @@ void AutoPlayer::Tap(Vec2 canvasPoint, const std::string& line) {
     input.FeedPointerDown(pixel);
     input.FeedPointerUp(pixel);
     ++taps_;
-    Say(line);
+    if (settings_.tapPoints) {
+        // The window front ends take an event at pixel (x, y) from the top as its centre
+        // (x + 0.5, height - y - 0.5) with y up: this is the pixel whose centre is nearest.
+        const int x = static_cast<int>(std::floor(pixel.x));
+        const int y = static_cast<int>(std::floor(static_cast<float>(ui.screenHeight()) - pixel.y));
+        Say(line + " @ " + std::to_string(x) + "," + std::to_string(y));
+    } else {
+        Say(line);
+    }
     const double now = world.time().exactTime;
     lastAction_ = now;
     idleReported_ = false;

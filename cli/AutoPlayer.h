@@ -49,6 +49,10 @@ public:
         double idleReportSeconds = 30;
         // Before finding anything in a level, tap each of its props once.
         bool propTour = false;
+        // Each tap line ends in the window pixel it lands on, counted from the top-left corner
+        // as a browser or a window system counts ("tap cow in Level1 @ 305,220"), so that
+        // another front end of the same size can replay the taps.
+        bool tapPoints = false;
     };
 
     // The game time a play-through of every level fits in, with room to spare.

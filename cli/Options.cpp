@@ -84,6 +84,8 @@ std::string UsageText() {
            "  --headless           run without a window (deterministic frames)\n"
            "  --autoplay           play from start-up through all eight levels and back\n"
            "  --prop-tour          autoplay, tapping every prop of each level once too\n"
+           "  --tap-points         autoplay, each tap line ending in where it lands: window\n"
+           "                       pixels from the top-left corner (\"@ 305,220\"), for --size\n"
            "  --script FILE        feed timed input events from FILE (headless)\n"
            "  --screenshot OUT.png render one frame off screen to OUT.png ...\n"
            "  --at SECONDS         ... at this game time (default 0; 0 to 3600)\n"
@@ -101,8 +103,9 @@ std::string UsageText() {
            "  --prefs PATH         preference store file (default: user data folder)\n"
            "  --content DIR        content pack folder (default: ./content)\n"
            "  --platform NAME      pretend to run on android, ios or linux\n"
-           "  --trace LIST         headless: write what happens, one line per event, into the\n"
-           "                       transcript; LIST is comma-separated: sound (clips started,\n"
+           "  --trace LIST         write what happens, one line per event, into the headless\n"
+           "                       transcript (a window: the standard output); LIST is\n"
+           "                       comma-separated: sound (clips started,\n"
            "                       stopped, ended), anim (animator parameters set, states\n"
            "                       entered), scene (loads, objects switched on or off), prefs\n"
            "                       (keys written, and whether durably), or all\n"
@@ -137,6 +140,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.autoplay = true;
         } else if (a == "--prop-tour") {
             o.autoplay = o.propTour = true;
+        } else if (a == "--tap-points") {
+            o.autoplay = o.tapPoints = true;
         } else if (a == "--script") {
             if (!(v = value(i, a))) return std::nullopt;
             o.scriptPath = *v;
@@ -214,8 +219,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--trace-file needs --trace to say what to trace";
         return std::nullopt;
     }
-    if (!o.scriptPath.empty() || !o.screenshotPath.empty() || o.autoplay || o.trace)
-        o.headless = true;
+    // A trace alone does not: a window (the browser's page) can be traced too.
+    if (!o.scriptPath.empty() || !o.screenshotPath.empty() || o.autoplay) o.headless = true;
     return o;
 }
 

@@ -23,6 +23,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool propTour = false;  // autoplay, tapping every prop of each level once as well
+    bool tapPoints = false;  // autoplay, each tap line saying where it landed in window pixels
     std::string scriptPath;      // --script FILE: timed input events
     std::string screenshotPath;  // --screenshot OUT.png
     double screenshotAt = 0;     // --at SECONDS

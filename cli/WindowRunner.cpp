@@ -1,11 +1,14 @@
 #include "cli/WindowRunner.h"
 
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 
 #include "cli/FrameLoop.h"
 #include "cli/GameHost.h"
 #include "cli/TestCardHooks.h"
+#include "cli/TraceWriter.h"
 
 #ifdef SF_HAVE_SDL
 #include "sdl/SdlAudioDevice.h"
@@ -22,6 +25,9 @@ bool TryRunWindow(const Options& options, int& status, std::string& why) {
         explicit Session(const Options& options) : game(options) {}
         GameHost game;
         std::unique_ptr<sdlfront::WindowHost> window;
+        std::ofstream traceFile;
+        std::mutex traceMutex;
+        std::unique_ptr<TraceWriter> trace;  // --trace: into --trace-file or the standard output
     };
     auto session = std::make_shared<Session>(options);
     sdlfront::WindowHost::Options windowOptions;
@@ -36,6 +42,21 @@ bool TryRunWindow(const Options& options, int& status, std::string& why) {
         return true;
     }
     session->window->SetTestCard(TestCardHooksFor(session->game.ads()));
+    if (options.trace) {
+        std::ostream* out = &std::cout;
+        if (!options.traceFile.empty()) {
+            session->traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
+            if (!session->traceFile) {
+                std::cerr << "seekfind: --trace-file: " << options.traceFile
+                          << " cannot be written\n";
+                status = 2;
+                return true;
+            }
+            out = &session->traceFile;
+        }
+        session->trace = std::make_unique<TraceWriter>(session->game, *out, session->traceMutex,
+                                                       options.trace);
+    }
 
     RunFrameLoop([session](double dt) {
         // Ads answers queued on the run's own clock (a build without threads) come due with

@@ -61,6 +61,7 @@ int RunHeadless(cli::Options options) {
     if (options.autoplay) {
         cli::AutoPlayer::Settings settings;
         settings.propTour = options.propTour;
+        settings.tapPoints = options.tapPoints;
         autoplay.emplace(host, std::cout, settings);
     }
 

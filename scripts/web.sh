@@ -12,13 +12,15 @@ root=$PWD
 jobs=${SF_JOBS:-4}
 
 web_packages=(emscripten dpkg-dev tcl nodejs nlohmann-json3-dev python3 python3-fonttools
-              fonts-dejavu-core fonts-wqy-microhei)
+              fonts-dejavu-core fonts-wqy-microhei chromium)
 
 setup_web() {
   local missing=()
   for p in "${web_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  # The browser test's driver comes through npm; a node installed from elsewhere brings its own.
+  command -v npm >/dev/null || missing+=(npm)
   local have_src=0
   grep -rqs '^Types: *deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/ && have_src=1
   [ ${#missing[@]} -eq 0 ] && [ $have_src -eq 1 ] && return 0

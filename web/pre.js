@@ -2,6 +2,11 @@
 // on the browser's persistent storage (IndexedDB), loaded before main and saved after writes.
 var Module = typeof Module !== "undefined" ? Module : {};
 Module.arguments = Module.arguments || ["--content", "/content"];
+// ?trace=sound,scene (the game's own channel names) logs those events to the console.
+if (typeof location !== "undefined") {
+  var trace = new URLSearchParams(location.search).get("trace");
+  if (trace) Module.arguments.push("--trace", trace);
+}
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.SF_FONT_DIR = "/fonts";

@@ -38,6 +38,8 @@ TEST(OptionsTest, AutoplayScriptAndScreenshotImplyHeadless) {
     auto tour = Parse({"--prop-tour"});
     EXPECT_TRUE(tour->headless && tour->autoplay && tour->propTour);
     EXPECT_FALSE(Parse({"--autoplay"})->propTour);
+    auto points = Parse({"--tap-points"});
+    EXPECT_TRUE(points->headless && points->autoplay && points->tapPoints);
     EXPECT_TRUE(Parse({"--script", "s.txt"})->headless);
     auto shot = Parse({"--screenshot", "out.png", "--at", "3"});
     EXPECT_TRUE(shot->headless);
@@ -102,7 +104,7 @@ TEST(OptionsTest, TraceChannelsAndFile) {
     EXPECT_EQ(o->trace, TraceBit(TraceChannel::Sound) | TraceBit(TraceChannel::Prefs) |
                             TraceBit(TraceChannel::Anim));
     EXPECT_EQ(o->traceFile, "t.txt");
-    EXPECT_TRUE(o->headless) << "the trace is the headless runner's";
+    EXPECT_FALSE(o->headless) << "a window can be traced too";
     EXPECT_EQ(Parse({"--trace", "all"})->trace, engine::kAllTraceChannels);
     EXPECT_EQ(Parse({})->trace, 0);
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <regex>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -54,7 +55,7 @@ cli::Options Headless(const std::string& content = SF_SOURCE_DIR "/content") {
 
 // The final state of the whole play-through, the same in every process, build and compiler.
 // A change of behaviour changes it: update it in the same commit and say why in the message.
-constexpr std::uint64_t kPlayThroughStateHash = 0x9ea752517b15ea47;
+constexpr std::uint64_t kPlayThroughStateHash = 0x9f25876d3bd5f2fd;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -81,6 +82,7 @@ protected:
         cli::HeadlessRunner runner(host, transcript);
         cli::AutoPlayer::Settings settings;
         settings.propTour = options.propTour;
+        settings.tapPoints = options.tapPoints;
         cli::AutoPlayer player(host, transcript, settings);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool started = !ready;
@@ -222,6 +224,66 @@ TEST_F(AutoplayTest, TheInterstitialAtTheEndOfALevelIsClosed) {
     EXPECT_FALSE(played.cardShowing);
     EXPECT_EQ(played.summary.finalScene, "Menu");
     EXPECT_EQ(played.summary.errors, 0);
+}
+
+// Another front end (the browser test) replays the taps from the window pixels the tap lines
+// name: at a phone's size, with bars beside the canvas, those clicks alone finish level 1.
+TEST_F(AutoplayTest, TapPointsReplayedAsWindowClicksFinishALevel) {
+    const int width = 844, height = 390;
+    cli::Options options = Headless();
+    options.tapPoints = true;
+    options.screenSize = std::pair{width, height};
+    auto levelOneDone = [](cli::GameHost&) {
+        return engine::PlayerPrefs::GetInt(game::PrefKeys::CompleteLevel(1), 0) == 1;
+    };
+    const Played played = Play(options, levelOneDone);
+    ASSERT_EQ(played.completed[0], 1) << played.transcript;
+
+    struct Click {
+        double time;
+        int x, y;
+    };
+    std::vector<Click> clicks;
+    const std::regex tapLine(R"(\[([0-9.]+)s\] .* @ ([0-9]+),([0-9]+))");
+    std::istringstream lines(played.transcript);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, tapLine)) continue;
+        clicks.push_back({std::stod(m[1]), std::stoi(m[2]), std::stoi(m[3])});
+        EXPECT_TRUE(clicks.back().x < width && clicks.back().y < height) << line;
+    }
+    ASSERT_GE(clicks.size(), 3u) << played.transcript;  // the notice, level 1, its finds
+
+    options.autoplay = options.tapPoints = false;
+    cli::GameHost host(options);
+    std::string error;
+    ASSERT_TRUE(host.Boot(nullptr, error)) << error;
+    std::ostringstream transcript;
+    cli::HeadlessRunner runner(host, transcript);
+    // Each click follows the one before after the same pause as in the run that printed it,
+    // and a little more: the stamps are rounded, and a find's popup keeps the picture from
+    // taps until it has gone.
+    std::size_t next = 0;
+    double previousFed = 0, previousStamp = 0;
+    runner.Run(clicks.back().time + 10, [&] {
+        engine::World& world = host.world();
+        const double now = world.time().exactTime;
+        if (next < clicks.size() &&
+            now >= previousFed + (clicks[next].time - previousStamp) + 0.1) {
+            // Where a window's click at pixel (x, y) from the top lands: its centre, y up.
+            const engine::Vec2 at{static_cast<float>(clicks[next].x) + 0.5f,
+                                  static_cast<float>(height - clicks[next].y) - 0.5f};
+            engine::Input::For(world).FeedPointerDown(at);
+            engine::Input::For(world).FeedPointerUp(at);
+            previousFed = now;
+            previousStamp = clicks[next].time;
+            ++next;
+        }
+        return levelOneDone(host);
+    });
+    EXPECT_EQ(next, clicks.size());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(game::PrefKeys::CompleteLevel(1), 0), 1)
+        << played.transcript << transcript.str();
 }
 
 // The level the level code is tested with: an item behind reeds found by its ChangeCanvasOrder,

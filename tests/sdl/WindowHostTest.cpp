@@ -98,6 +98,16 @@ TEST_F(OpenWindow, RunsFramesAndTapsReachTheGameThroughTheLetterbox) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(OpenWindow, AQuickTapWhosePressAndReleaseComeInOneFrameStillClicks) {
+    // A child's quick tap, or a browser's click, can put both events in one frame's poll.
+    EXPECT_TRUE(host.RunFrame(tw.world(), kFrame));
+    PushClick(SDL_MOUSEBUTTONDOWN, {960, 540}, 800, 600);
+    PushClick(SDL_MOUSEBUTTONUP, {960, 540}, 800, 600);
+    EXPECT_TRUE(host.RunFrame(tw.world(), kFrame));
+    EXPECT_TRUE(host.RunFrame(tw.world(), kFrame));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(OpenWindow, TheTestCardTakesTheTapThatClosesIt) {
     bool showing = true;
     host.SetTestCard({[&]() -> std::optional<sdlfront::TestCard> {

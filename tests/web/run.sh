@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tests of the web build (made by scripts/web.sh): the automatic play-through under node must
-# end in the state the native end-to-end test pins, and the page must play in headless
-# Chromium and keep its progress over a reload (SF_WEB_BROWSER=1).
+# end in the state the native end-to-end test pins, and the page must play level 1 by taps in
+# headless Chromium, with sound, and keep its progress over a reload.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -22,11 +22,8 @@ if [ "$got" != "$pinned" ]; then
 fi
 echo "ok: state hash $got"
 
-# The page test taps fixed points of an 844 x 390 screen, so it follows the content's layout;
-# it runs when asked for with SF_WEB_BROWSER=1.
-if [ "${SF_WEB_BROWSER:-0}" != 1 ]; then exit 0; fi
-echo "== page in headless Chromium"
-command -v chromium >/dev/null || { echo "FAIL: chromium is not installed"; exit 1; }
+echo "== the page in headless Chromium"
+command -v chromium >/dev/null || { echo "FAIL: chromium is not installed (scripts/web.sh installs it)"; exit 1; }
 driver=$root/build/web-driver
 if [ ! -d "$driver/node_modules/puppeteer-core" ] ||
    ! cmp -s tests/web/package.json "$driver/package.json"; then
@@ -34,4 +31,5 @@ if [ ! -d "$driver/node_modules/puppeteer-core" ] ||
   cp tests/web/package.json "$driver/"
   (cd "$driver" && npm install --no-audit --no-fund --ignore-scripts >/dev/null)
 fi
-NODE_PATH=$driver/node_modules node tests/web/browser_test.cjs "$root/build/wasm/web"
+NODE_PATH=$driver/node_modules node tests/web/browser_test.cjs "$root/build/wasm/web" \
+  "$root/build/wasm/cli/seekfind.js" "$root/content"
