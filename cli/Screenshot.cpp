@@ -6,7 +6,7 @@
 #include "engine/ui/Screen.h"
 
 #ifdef SF_HAVE_SDL
-#include "sdl/OffscreenRenderer.h"
+#include "sdl/FrontEnd.h"
 #endif
 
 namespace cli {
@@ -16,14 +16,15 @@ namespace {
 bool Shoot(GameHost& host, const std::string& path, const std::string* screen,
            std::vector<std::string>* problems, std::string& error) {
 #ifdef SF_HAVE_SDL
-    auto out = sdlfront::OffscreenRenderer::Create(engine::Screen::width(), engine::Screen::height(),
-                                                   host.contentDir(), error);
-    if (!out) return false;
-    out->SetTestCard(TestCardHooksFor(host.ads()));
-    out->RecordLayout(problems != nullptr);
-    out->Draw(host.world());
-    if (problems) *problems = CheckLayout(host.world(), out->renderer().lastLayout(), *screen);
-    return out->SavePng(path, error);
+    const sdlfront::FrontEnd* frontEnd = sdlfront::LoadFrontEnd(error);
+    if (!frontEnd) return false;
+    sdlfront::DrawnLayout layout;
+    if (!frontEnd->Capture(host.world(), path, engine::Screen::width(), engine::Screen::height(),
+                           host.contentDir(), TestCardHooksFor(host.ads()),
+                           problems ? &layout : nullptr, error))
+        return false;
+    if (problems) *problems = CheckLayout(host.world(), layout, *screen);
+    return true;
 #else
     (void)host;
     (void)path;

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizedText.h"
-#include "sdl/FontLibrary.h"
+#include "sdl/module/FontLibrary.h"
 
 namespace {
 

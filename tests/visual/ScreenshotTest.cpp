@@ -224,9 +224,8 @@ std::vector<std::string> ShootMenu(const std::string& language, Size size, bool 
     return run.Shoot(name);
 }
 
-// Russian waits for its notice tab to fit.
 TEST(ScreenshotTest, TheMenuAndItsPrivacyNoticeFit) {
-    for (const char* language : {"en", "es", "it", "ch", "gr"}) {
+    for (const char* language : kLanguages) {
         const std::string name = std::string("privacy_") + language;
         EXPECT_EQ(Lines(ShootMenu(language, kWide, false, name)), "") << name;
     }

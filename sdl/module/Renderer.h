@@ -18,8 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "sdl/DrawnLayout.h"
-#include "sdl/FontLibrary.h"
-#include "sdl/PreparedCopies.h"
+#include "sdl/module/FontLibrary.h"
+#include "sdl/module/PreparedCopies.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {

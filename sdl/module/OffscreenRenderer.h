@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "sdl/Renderer.h"
+#include "sdl/module/Renderer.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {
@@ -24,10 +24,12 @@ public:
                                                      const std::filesystem::path& contentDir,
                                                      std::string& error);
     // The headless screenshot in one call: the world as it is now, width x height pixels,
-    // with the test card on top if one is up, written to `file`.
+    // with the test card on top if one is up, written to `file`; with `layout`, also the
+    // layout of that frame (see Renderer::RecordLayout).
     static bool Capture(engine::World& world, const std::filesystem::path& file, int width,
                         int height, const std::filesystem::path& contentDir,
-                        const TestCardHooks& card, std::string& error);
+                        const TestCardHooks& card, std::string& error,
+                        DrawnLayout* layout = nullptr);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
