@@ -142,6 +142,13 @@ RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenC
     return {Projected(position, localEulerAngles, localScale), RectIn(parent), facing};
 }
 
+void RectTransform::AppendLocalMapInputs(std::vector<std::uint32_t>& out) const {
+    AppendBits(out, localPosition, localEulerAngles, localScale, anchorMin, anchorMax, sizeDelta,
+               pivot, anchoredPosition_);
+    // A canvas here makes a screen canvas of it unless there is one above, on any object.
+    out.push_back(!gameObject()->GetComponent<Canvas>() ? 0 : isScreenCanvas() ? 2 : 1);
+}
+
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
     t.Name("RectTransform");
     t.Field("anchorMin", &RectTransform::anchorMin);
