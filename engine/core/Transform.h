@@ -35,8 +35,8 @@ public:
     virtual Affine2D LocalMatrix() const;
     Affine2D LocalToWorld() const;
     // Appends, bit for bit, everything LocalToWorld is worked out from: each transform up
-    // the chain and the fields its local map reads. Equal inputs give the same map (and
-    // nothing to bring in step), so a cache that compares them knows when to work it out again.
+    // the chain and the state its local map reads. Equal inputs give the same map and the
+    // same side effects, so a cache that compares them knows when to work it out again.
     void AppendWorldMapInputs(std::vector<std::uint32_t>& out) const;
 
     Vec3 position() const;

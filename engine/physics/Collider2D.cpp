@@ -28,10 +28,13 @@ const Shape2D& Collider2D::CurrentShape() const {
     now.clear();
     AppendShapeInputs(now);
     transform()->AppendWorldMapInputs(now);
-    if (now != shapeInputs_ || shapeInputs_.empty()) {
-        shape_ = WorldShape();
-        shapeInputs_.swap(now);
-    }
+    if (now == shapeInputs_ && !now.empty()) return shape_;
+    shape_ = WorldShape();
+    // As working it out left them (rect transforms bring their two positions in step), so
+    // that the next call finds them equal when nothing changed since.
+    shapeInputs_.clear();
+    AppendShapeInputs(shapeInputs_);
+    transform()->AppendWorldMapInputs(shapeInputs_);
     return shape_;
 }
 
