@@ -9,7 +9,7 @@
 
 #include "cli/GameHost.h"
 #include "engine/core/World.h"
-#include "sdl/OffscreenRenderer.h"
+#include "sdl/module/OffscreenRenderer.h"
 
 namespace {
 

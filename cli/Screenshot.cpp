@@ -5,16 +5,17 @@
 #include "engine/ui/Screen.h"
 
 #ifdef SF_HAVE_SDL
-#include "sdl/OffscreenRenderer.h"
+#include "sdl/FrontEnd.h"
 #endif
 
 namespace cli {
 
 bool TakeScreenshot(GameHost& host, const std::string& path, std::string& error) {
 #ifdef SF_HAVE_SDL
-    return sdlfront::OffscreenRenderer::Capture(host.world(), path, engine::Screen::width(),
-                                                engine::Screen::height(), host.contentDir(),
-                                                TestCardHooksFor(host.ads()), error);
+    const sdlfront::FrontEnd* frontEnd = sdlfront::LoadFrontEnd(error);
+    if (!frontEnd) return false;
+    return frontEnd->Capture(host.world(), path, engine::Screen::width(), engine::Screen::height(),
+                             host.contentDir(), TestCardHooksFor(host.ads()), error);
 #else
     (void)host;
     (void)path;

@@ -11,32 +11,34 @@
 #include "cli/TraceWriter.h"
 
 #ifdef SF_HAVE_SDL
-#include "sdl/SdlAudioDevice.h"
-#include "sdl/WindowHost.h"
+#include "engine/audio/AudioDevice.h"
+#include "sdl/FrontEnd.h"
 #endif
 
 namespace cli {
 
 bool TryRunWindow(const Options& options, int& status, std::string& why) {
 #ifdef SF_HAVE_SDL
+    const sdlfront::FrontEnd* frontEnd = sdlfront::LoadFrontEnd(why);
+    if (!frontEnd) return false;
     // The frame loop owns the session: in a browser it outlives this call. The window goes
     // before the game, as it would at the end of a scope.
     struct Session {
         explicit Session(const Options& options) : game(options) {}
         GameHost game;
-        std::unique_ptr<sdlfront::WindowHost> window;
+        std::unique_ptr<sdlfront::Window> window;
         std::ofstream traceFile;
         std::mutex traceMutex;
         std::unique_ptr<TraceWriter> trace;  // --trace: into --trace-file or the standard output
     };
     auto session = std::make_shared<Session>(options);
-    sdlfront::WindowHost::Options windowOptions;
+    sdlfront::WindowOptions windowOptions;
     windowOptions.contentDir = FindContentDir(options);
-    session->window = std::make_unique<sdlfront::WindowHost>(windowOptions);
+    session->window = frontEnd->MakeWindow(windowOptions);
     if (!session->window->TryOpen(why)) return false;
 
     std::string error;
-    if (!session->game.Boot(sdlfront::SdlAudioDevice::OpenOrSilent(), error)) {
+    if (!session->game.Boot(frontEnd->OpenAudioOrSilent(), error)) {
         std::cerr << "seekfind: " << error << "\n";
         status = 2;
         return true;

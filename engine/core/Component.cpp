@@ -66,6 +66,18 @@ bool Component::IsInvoking(std::string_view operation) const {
     return gameObject_ && gameObject_->world().scheduler().IsInvoking(this, operation);
 }
 
+namespace detail {
+void ReportMomentException(const Component& c, const char* moment) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("Exception in " + c.DebugName() + " " + moment + ": " + e.what());
+    } catch (...) {
+        Log::Error("Exception in " + c.DebugName() + " " + moment + ": unknown error");
+    }
+}
+}  // namespace detail
+
 bool Component::CallOperation(std::string_view operation, const OpArg& argument) {
     const Operation* op = type_->FindOperation(operation);
     if (!op) {

@@ -124,6 +124,42 @@ std::uint32_t MomentsOf() {
         flags |= kHasLateUpdate;
     return flags;
 }
+
+// Logs the exception being handled as thrown by `c`'s `moment`.
+void ReportMomentException(const Component& c, const char* moment);
+
+enum MomentIndex { kFixedUpdateMoment = 0, kUpdateMoment = 1, kLateUpdateMoment = 2 };
+
+// A qualified call names T's own override (or the one it inherits), so it is a direct call
+// the compiler can inline; the per-type list only ever holds components made as exactly T.
+template <class T, int Moment>
+void RunMomentBatch(std::vector<Component*>& items, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = items[i];  // indexed each time: a component may disable another
+        if (!c) continue;
+        try {
+            if constexpr (Moment == kFixedUpdateMoment) static_cast<T*>(c)->T::FixedUpdate();
+            else if constexpr (Moment == kUpdateMoment) static_cast<T*>(c)->T::Update();
+            else static_cast<T*>(c)->T::LateUpdate();
+        } catch (...) {
+            constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+            ReportMomentException(*c, kNames[Moment]);
+        }
+    }
+}
+
+template <class T>
+void SetMomentBatches(TypeInfo& info) {
+    // An abstract type has no components of its own; a pure override cannot be called.
+    if constexpr (!std::is_abstract_v<T>) {
+        if (info.moments & kHasFixedUpdate)
+            info.runMoment[kFixedUpdateMoment] = &RunMomentBatch<T, kFixedUpdateMoment>;
+        if (info.moments & kHasUpdate)
+            info.runMoment[kUpdateMoment] = &RunMomentBatch<T, kUpdateMoment>;
+        if (info.moments & kHasLateUpdate)
+            info.runMoment[kLateUpdateMoment] = &RunMomentBatch<T, kLateUpdateMoment>;
+    }
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -92,6 +92,10 @@ namespace detail {
 std::uint32_t NextTypeSlot();
 }  // namespace detail
 
+// Runs one per-frame moment for a batch of components of one type (holes are null), through
+// the concrete type: no virtual call per component.
+using MomentBatch = void (*)(std::vector<Component*>& items, std::size_t count);
+
 struct TypeInfo {
     std::string name;
     // Dense and unique: lets per-type tables be plain arrays (see ComponentCast).
@@ -99,6 +103,8 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;  // set for components: the engine's component base
     bool isComponent = false;
     std::uint32_t moments = 0;
+    // By moment (FixedUpdate, Update, LateUpdate); set for the moments the type has.
+    MomentBatch runMoment[3] = {nullptr, nullptr, nullptr};
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::vector<Operation> operations;
     // Creates a component of this type (components only; null for records).
@@ -391,6 +397,8 @@ namespace detail {
 // Defined in Component.h: which per-frame moments a component type overrides.
 template <class T>
 std::uint32_t MomentsOf();
+template <class T>
+void SetMomentBatches(TypeInfo& info);
 void FinishComponentType(TypeInfo& info);
 // The unqualified class name of a C++ type, the default name of its description.
 std::string PlainTypeName(const std::type_info& type);
@@ -406,6 +414,7 @@ const TypeInfo& TypeOf() {
         if constexpr (std::is_base_of_v<Component, T>) {
             i->isComponent = true;
             i->moments = detail::MomentsOf<T>();
+            detail::SetMomentBatches<T>(*i);
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
                 i->create = [] { return static_cast<Component*>(new T()); };
             i->self = [](Component* c) -> void* { return static_cast<T*>(c); };

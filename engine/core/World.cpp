@@ -18,7 +18,10 @@ World* g_current = nullptr;
 // Sums of 1/60 s frames fall a hair short of whole fixed steps.
 constexpr double kStepTolerance = 1e-9;
 
-enum ListIndex { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
+// Which moment list: the index of a component's place in it, and of its type's batch runner.
+constexpr int kFixedList = detail::kFixedUpdateMoment;
+constexpr int kUpdateList = detail::kUpdateMoment;
+constexpr int kLateList = detail::kLateUpdateMoment;
 
 template <class F>
 void Guarded(Component& c, const char* moment, F&& call) {
@@ -35,46 +38,70 @@ void Guarded(Component& c, const char* moment, F&& call) {
 
 // ---- moment lists ----
 
-void World::MomentList::Add(Component* c, std::int32_t& slot) {
+namespace {
+// For a type that offers no batch of its own; never the case for a type made by TypeOf.
+template <int Moment>
+void RunVirtually(std::vector<Component*>& items, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        try {
+            if constexpr (Moment == kFixedList) c->FixedUpdate();
+            else if constexpr (Moment == kUpdateList) c->Update();
+            else c->LateUpdate();
+        } catch (...) {
+            constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+            detail::ReportMomentException(*c, kNames[Moment]);
+        }
+    }
+}
+constexpr MomentBatch kRunVirtually[] = {&RunVirtually<kFixedList>, &RunVirtually<kUpdateList>,
+                                         &RunVirtually<kLateList>};
+}  // namespace
+
+void World::MomentList::Add(Component& c, int which) {
+    std::int32_t& slot = c.listSlot_[which];
     if (slot >= 0) return;
-    slot = static_cast<std::int32_t>(items.size());
-    items.push_back(c);
+    const std::uint32_t type = c.type_->slot;
+    if (type >= batchOfType.size()) batchOfType.resize(type + 1, -1);
+    if (batchOfType[type] < 0) {
+        batchOfType[type] = static_cast<std::int32_t>(batches.size());
+        auto batch = std::make_unique<Batch>();
+        batch->run = c.type_->runMoment[which] ? c.type_->runMoment[which] : kRunVirtually[which];
+        batches.push_back(std::move(batch));
+    }
+    Batch& batch = *batches[static_cast<std::size_t>(batchOfType[type])];
+    slot = static_cast<std::int32_t>(batch.items.size());
+    batch.items.push_back(&c);
 }
 
-void World::MomentList::Remove(std::int32_t& slot) {
+void World::MomentList::Remove(Component& c, int which) {
+    std::int32_t& slot = c.listSlot_[which];
     if (slot < 0) return;
-    items[static_cast<std::size_t>(slot)] = nullptr;
-    ++holes;
+    Batch& batch = *batches[static_cast<std::size_t>(batchOfType[c.type_->slot])];
+    batch.items[static_cast<std::size_t>(slot)] = nullptr;
+    ++batch.holes;
     slot = -1;
 }
 
-void World::MomentList::Compact(int which) {
-    std::size_t out = 0;
-    for (Component* c : items) {
-        if (!c) continue;
-        c->listSlot_[which] = static_cast<std::int32_t>(out);
-        items[out++] = c;
-    }
-    items.resize(out);
-    holes = 0;
-}
-
-template <class F>
-void World::RunList(MomentList& list, int which, const char* moment, F&& call) {
-    if (list.holes) list.Compact(which);
-    // Components added while the list runs get their first call in the next frame.
-    const std::size_t n = list.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list.items[i];
-        if (!c) continue;
-        try {
-            call(c);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in " + c->DebugName() + " " + moment + ": " + e.what());
-        } catch (...) {
-            Log::Error("Exception in " + c->DebugName() + " " + moment + ": unknown error");
+void World::MomentList::Run(int which) {
+    for (auto& batch : batches) {
+        if (!batch->holes) continue;
+        std::size_t out = 0;
+        for (Component* c : batch->items) {
+            if (!c) continue;
+            c->listSlot_[which] = static_cast<std::int32_t>(out);
+            batch->items[out++] = c;
         }
+        batch->items.resize(out);
+        batch->holes = 0;
     }
+    // Components (and types) that join while the list runs get their first call next frame,
+    // whichever batch they join.
+    counts.clear();
+    for (auto& batch : batches) counts.push_back(batch->items.size());
+    for (std::size_t b = 0; b < counts.size(); ++b)
+        if (counts[b]) batches[b]->run(batches[b]->items, counts[b]);
 }
 
 // ---- construction ----
@@ -183,9 +210,9 @@ void World::Reconcile(Component& c) {
 }
 
 void World::JoinMomentLists(Component& c) {
-    if (c.type_->moments & kHasFixedUpdate) fixedUpdate_.Add(&c, c.listSlot_[kFixedList]);
-    if (c.type_->moments & kHasUpdate) update_.Add(&c, c.listSlot_[kUpdateList]);
-    if (c.type_->moments & kHasLateUpdate) lateUpdate_.Add(&c, c.listSlot_[kLateList]);
+    if (c.type_->moments & kHasFixedUpdate) fixedUpdate_.Add(c, kFixedList);
+    if (c.type_->moments & kHasUpdate) update_.Add(c, kUpdateList);
+    if (c.type_->moments & kHasLateUpdate) lateUpdate_.Add(c, kLateList);
 }
 
 void World::Deliver(Component& c, bool enable) {
@@ -201,9 +228,9 @@ void World::Deliver(Component& c, bool enable) {
         }
     } else {
         c.delivered_ = false;
-        fixedUpdate_.Remove(c.listSlot_[kFixedList]);
-        update_.Remove(c.listSlot_[kUpdateList]);
-        lateUpdate_.Remove(c.listSlot_[kLateList]);
+        fixedUpdate_.Remove(c, kFixedList);
+        update_.Remove(c, kUpdateList);
+        lateUpdate_.Remove(c, kLateList);
         // Deactivating an object stops its routines; disabling one component does not.
         if (!c.gameObject_->activeInHierarchy_ || c.destroyRequested_) scheduler_.StopAll(&c);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
@@ -429,7 +456,7 @@ void World::FixedSteps() {
         time_.fixedAccumulator -= step;
         time_.exactFixedTime += step;
         time_.inFixedStep = true;
-        RunList(fixedUpdate_, kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        fixedUpdate_.Run(kFixedList);
         RunSystems(&EngineSystem::PhysicsStep);
         scheduler_.ResumeAfterPhysicsStep();
         time_.inFixedStep = false;
@@ -456,11 +483,11 @@ void World::Frame(double deltaSeconds) {
     RunStarts();
     FixedSteps();
     RunSystems(&EngineSystem::ProcessInput);
-    RunList(update_, kUpdateList, "Update", [](Component* c) { c->Update(); });
+    update_.Run(kUpdateList);
     scheduler_.ResumeDue();
     scheduler_.RunDueInvokes();
     RunSystems(&EngineSystem::AfterUpdate);
-    RunList(lateUpdate_, kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    lateUpdate_.Run(kLateList);
     RunSystems(&EngineSystem::Render);
     scheduler_.ResumeEndOfFrame();
     ProcessDestroys();

@@ -204,15 +204,22 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // The started, enabled components that have one per-frame moment, in one batch per
+    // component type, each run through its concrete type. Batches run in the order their
+    // types first joined the list; within a batch, in the order the components joined.
     struct MomentList {
-        std::vector<Component*> items;
-        std::size_t holes = 0;
-        void Add(Component* c, std::int32_t& slot);
-        void Remove(std::int32_t& slot);
-        void Compact(int which);
+        struct Batch {
+            MomentBatch run = nullptr;
+            std::vector<Component*> items;  // null where a component left
+            std::size_t holes = 0;
+        };
+        std::vector<std::unique_ptr<Batch>> batches;  // stable: a run may add batches
+        std::vector<std::int32_t> batchOfType;        // by TypeInfo::slot, -1 for none
+        std::vector<std::size_t> counts;              // each batch's size as a run begins
+        void Add(Component& c, int which);
+        void Remove(Component& c, int which);
+        void Run(int which);
     };
-    template <class F>
-    void RunList(MomentList& list, int which, const char* moment, F&& call);
 
     void EndBatch();
     void PerformSceneLoad(int buildIndex);

@@ -14,6 +14,7 @@ namespace engine {
 
 namespace {
 constexpr const char* kBuildFile = "build.json";
+constexpr std::size_t kNameBlockBytes = 4096;
 }
 
 std::shared_ptr<ContentPack> ContentPack::Open(std::string root) {
@@ -74,14 +75,18 @@ bool ContentPack::ReadBuild(Diagnostics& diagnostics) {
             continue;
         }
         BuildScene scene{std::filesystem::path(*path).stem().string(), *path};
-        if (auto sceneText = ReadContentFile(root_, *path, error)) {
-            // Only the name matters here; the scene's own problems are reported when it loads.
-            // Scenes begin with their name, so the usual case reads a few bytes of each.
-            auto quick = JsonParser::TopLevelString(*sceneText, "name");
+        // Only the name matters here; the scene's own problems are reported when it loads.
+        // Scenes begin with their name, so the usual case reads one block of each; a name
+        // further in (or none) takes the whole file.
+        if (auto sceneStart = ReadContentFileStart(root_, *path, kNameBlockBytes, error)) {
+            auto quick = JsonParser::TopLevelString(*sceneStart, "name");
             std::string ignored;
             std::optional<Json> document;
-            if (quick && !quick->empty()) scene.name = *quick;
-            else document = JsonParser::Parse(*sceneText, ignored);
+            if (quick && !quick->empty()) {
+                scene.name = *quick;
+            } else if (auto sceneText = ReadContentFile(root_, *path, error)) {
+                document = JsonParser::Parse(*sceneText, ignored);
+            }
             if (document && document->is_object()) {
                 auto name = document->find("name");
                 if (name != document->end() && name->is_string() &&

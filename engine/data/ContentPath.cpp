@@ -132,17 +132,19 @@ bool CheckContentFile(const std::string& root, std::string_view relative,
     return true;
 }
 
-std::optional<std::string> ReadContentFile(const std::string& root,
-                                           std::string_view relative, std::string& error,
-                                           std::size_t limit) {
+namespace {
+
+std::optional<std::string> ReadUpTo(const std::string& root, std::string_view relative,
+                                    std::size_t bytes, std::string& error, std::size_t limit) {
     std::size_t size = 0;
     const int fd = OpenContentFile(root, relative, error, limit, size);
     if (fd < 0) return std::nullopt;
     FileCloser closer{fd};
-    std::string text(size, '\0');
+    const std::size_t wanted = std::min(size, bytes);
+    std::string text(wanted, '\0');
     std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, text.data() + got, size - got);
+    while (got < wanted) {
+        const ssize_t n = ::read(fd, text.data() + got, wanted - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = std::string("read failed: ") + std::strerror(errno);
@@ -151,11 +153,25 @@ std::optional<std::string> ReadContentFile(const std::string& root,
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    if (got != size) {
+    if (got != wanted) {
         error = "the file shrank while it was read";
         return std::nullopt;
     }
     return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadContentFile(const std::string& root,
+                                           std::string_view relative, std::string& error,
+                                           std::size_t limit) {
+    return ReadUpTo(root, relative, limit, error, limit);
+}
+
+std::optional<std::string> ReadContentFileStart(const std::string& root,
+                                                std::string_view relative, std::size_t bytes,
+                                                std::string& error, std::size_t limit) {
+    return ReadUpTo(root, relative, bytes, error, limit);
 }
 
 std::string ContentFile(std::string_view root, std::string_view path) {

@@ -27,6 +27,13 @@ std::optional<std::string> ReadContentFile(const std::string& root,
                                            std::string_view relative, std::string& error,
                                            std::size_t limit = ContentLimits::kJsonBytes);
 
+// The first `bytes` bytes of such a file (the whole file when it is shorter), after the same
+// checks: for what sits at the start of a file, such as a scene's name.
+std::optional<std::string> ReadContentFileStart(const std::string& root,
+                                                std::string_view relative, std::size_t bytes,
+                                                std::string& error,
+                                                std::size_t limit = ContentLimits::kJsonBytes);
+
 // The same checks without reading: for files a decoder reads itself, later.
 bool CheckContentFile(const std::string& root, std::string_view relative,
                       std::string& error, std::size_t limit);

@@ -106,7 +106,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     };
     Recorder* a = Add("A");
     auto* killer = tw->CreateObject("K")->AddComponent<Killer>();
-    Recorder* b = Add("B");  // updates after the killer
+    Recorder* b = Add("B");  // created after the killer
     Ref<GameObject> aRef = a->gameObject();
     Ref<Recorder> bRef = b;
     tw.Frame();
@@ -159,6 +159,55 @@ TEST_F(LifecycleTest, ExceptionInOneUpdateDoesNotStopTheOthers) {
     tw.Frames(3);
     EXPECT_EQ(after->updates, 3);
     EXPECT_EQ(tw.log().Count("Exception in Thrower on 'T' Update: boom"), 3);
+}
+
+// Per-frame moments run in one batch per type, each through the type's own override.
+class Walker : public Component {
+public:
+    void Update() override { g_events.push_back(gameObject()->name() + ".Walk"); }
+};
+class Runner : public Walker {
+public:
+    void Update() override { g_events.push_back(gameObject()->name() + ".Run"); }
+};
+class Strider : public Walker {};  // inherits Walker's Update
+
+TEST_F(LifecycleTest, EachTypeUpdatesThroughItsOwnOverrideInJoinOrder) {
+    tw->CreateObject("R1")->AddComponent<Runner>();
+    tw->CreateObject("W1")->AddComponent<Walker>();
+    tw->CreateObject("S1")->AddComponent<Strider>();
+    tw->CreateObject("R2")->AddComponent<Runner>();
+    tw->CreateObject("W2")->AddComponent<Walker>();
+    tw.Frame();
+    // Types in the order they first joined, then each type's components in joining order.
+    EXPECT_EQ(Take(), (Events{"R1.Run", "R2.Run", "W1.Walk", "W2.Walk", "S1.Walk"}));
+}
+
+TEST_F(LifecycleTest, ComponentSwitchedOffByAnEarlierOneInTheSameFrameMissesIt) {
+    struct Switch : Component {
+        std::vector<Component*> targets;
+        bool on = false;
+        void Update() override {
+            for (Component* t : targets) t->SetEnabled(on);
+        }
+    };
+    auto* sw = tw->CreateObject("Sw")->AddComponent<Switch>();
+    auto* sameType = tw->CreateObject("Twin")->AddComponent<Switch>();
+    auto* otherType = tw->CreateObject("U")->AddComponent<UpdateOnly>();
+    auto* walker = tw->CreateObject("W")->AddComponent<Walker>();
+    sw->targets = {sameType, otherType, walker};
+    tw.Frame();
+    EXPECT_EQ(Take(), Events{});
+    EXPECT_EQ(otherType->updates, 0);
+    // Back on during the frame: their next Update is in the next frame.
+    sw->on = true;
+    tw.Frame();
+    EXPECT_EQ(Take(), Events{});
+    EXPECT_EQ(otherType->updates, 0);
+    sw->targets.clear();
+    tw.Frame();
+    EXPECT_EQ(Take(), Events{"W.Walk"});
+    EXPECT_EQ(otherType->updates, 1);
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButKeepsItsObject) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
@@ -258,6 +259,29 @@ TEST_F(ContentPackTest, ValidationReportsEveryProblemOfThePack) {
               "scenes/Main.json: A: Probe.onClick[0]: dangling reference '#b'\n"
               "resources/Odd.json: Odd: Gadget.power: expected an integer, got a string\n"
               "checked 2 scenes, 2 template files and 0 assets: 8 problems\n");
+}
+
+// The build reads the first block of each scene for its name: a name further in, or one cut
+// by the end of that block, still comes from the whole file.
+TEST_F(ContentPackTest, SceneNamesAnywhereInTheFileAreFound) {
+    BadPack bad;
+    const std::string padding(6000, 'x');
+    bad.Write("build.json", R"({"scenes": ["scenes/First.json", "scenes/Late.json",
+                                          "scenes/Cut.json"]})");
+    bad.Write("scenes/First.json", R"({"name": "Opening", "objects": []})");
+    bad.Write("scenes/Late.json",
+              R"({"objects": [], "note": ")" + padding + R"(", "name": "NamedLate"})");
+    // The name's value starts a few bytes before the end of the first 4096.
+    const std::string head = R"({"note": ")";
+    const std::string tail = R"(", "name": "CutAcrossTheBlock", "objects": []})";
+    bad.Write("scenes/Cut.json", head + std::string(4096 - head.size() - 12, 'y') + tail);
+
+    auto pack = engine::ContentPack::Open(bad.root());
+    Diagnostics diagnostics(Diagnostics::Mode::Collect);
+    EXPECT_TRUE(pack->ReadBuild(diagnostics));
+    std::vector<std::string> names;
+    for (const auto& scene : pack->scenes()) names.push_back(scene.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Opening", "NamedLate", "CutAcrossTheBlock"}));
 }
 
 TEST_F(ContentPackTest, TemplatesThatReferToEachOtherInACircleAreReported) {

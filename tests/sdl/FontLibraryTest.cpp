@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "sdl/FontLibrary.h"
+#include "sdl/module/FontLibrary.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 using sdlfront::FontLibrary;

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiSystem.h"
-#include "sdl/SdlInput.h"
+#include "sdl/module/SdlInput.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/TestWorld.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "sdl/WindowHost.h"
+#include "sdl/module/WindowHost.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiTestSupport.h"

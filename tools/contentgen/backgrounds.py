@@ -6,7 +6,8 @@ to almost nothing before compression. The items and props are placed over these 
 
 import math
 
-from .canvas import circle, ellipse, hex_rgb, mix, polygon, rrect, star_points
+from .canvas import (capsule, circle, ellipse, hex_rgb, lighter, mix, polygon, rrect,
+                     star_points)
 from .png import encode_png
 
 W, H = 1920, 1080
@@ -141,6 +142,21 @@ def stars(s, seed, n, y_max, color=(255, 246, 200)):
         s.fill(polygon(star_points(x, y, r, r * 0.45)), color)
 
 
+def twinkles(s, seed, n, y_max, color=(255, 246, 200), x0=0, x1=W, y0=0):
+    """Round specks of light with a faint halo: a night sky (or falling snow) with nothing in
+    it shaped like the stars and flakes a child looks for among the items."""
+    v = seed
+    for _ in range(n):
+        v = (v * 1103515245 + 12345) & 0x7FFFFFFF
+        x = x0 + v % max(1, int(x1 - x0))
+        v = (v * 1103515245 + 12345) & 0x7FFFFFFF
+        y = y0 + v % max(1, int(y_max - y0))
+        v = (v * 1103515245 + 12345) & 0x7FFFFFFF
+        r = 2 + v % 4
+        s.fill(circle(x, y, r * 2.0), color, 0.1)
+        s.fill(circle(x, y, r), color)
+
+
 def farm():
     s = Scenery()
     s.rows(0, 700, (120, 200, 250), (200, 236, 255))
@@ -148,6 +164,13 @@ def farm():
     cloud(s, 260, 180, 1.0)
     cloud(s, 900, 120, 0.8)
     s.ground(hills(560, 40, 260, 1.0), (150, 210, 110))
+    # A knoll beside the barn, so that the goat is on the grass, not in the sky.
+    s.fill(ellipse(1220, 580, 250, 116), (140, 204, 100))
+    s.fill(ellipse(1205, 566, 200, 90), (158, 216, 116))
+    for x, y in ((1060, 520), (1360, 512), (1130, 482)):
+        for dx in (-8, 0, 8):
+            s.fill(polygon([(x + dx - 4, y), (x + dx * 1.6, y - 22), (x + dx + 4, y)]),
+                   (110, 180, 80))
     s.ground(hills(700, 30, 330, 0.3), (110, 190, 80))
     # barn
     s.columns(1320, 1700, 420, 720, (200, 60, 50))
@@ -198,9 +221,9 @@ def pond():
 def forest(night):
     s = Scenery()
     if night:
+        # No moon and no pointed stars here: both are items of this picture.
         s.rows(0, 700, (20, 24, 70), (60, 60, 130))
-        stars(s, 7, 60, 500)
-        s.fill(circle(1600, 180, 90) - circle(1640, 150, 84), (255, 236, 150))
+        twinkles(s, 7, 90, 520)
         far, mid, near, soil = (30, 60, 70), (24, 50, 56), (18, 40, 44), (40, 50, 60)
     else:
         s.rows(0, 700, (150, 215, 255), (220, 244, 255))
@@ -222,7 +245,17 @@ def sea():
     s.rows(0, 380, (120, 200, 255), (210, 240, 255))
     sun(s, 300, 150, 80)
     cloud(s, 1200, 120, 0.9)
-    s.ground(lambda x: 380 + 8 * math.sin(x / 40.0), (60, 150, 220))
+    # A low sandy shore along the horizon, with dunes and tufts of grass: what stands in the
+    # picture (a pinwheel, a lantern on its post) stands on it instead of on the water.
+    s.ground(lambda x: 356 - 22 * max(0.0, math.sin(x / 150.0)) - 10 * math.sin(x / 53.0),
+             (226, 206, 150))
+    s.ground(lambda x: 372 - 6 * math.sin(x / 70.0), (240, 222, 168))
+    for k in range(14):
+        x = 70 + k * 137 + (k * 53) % 40
+        for dx in (-10, 0, 10):
+            s.fill(polygon([(x + dx - 4, 372), (x + dx * 1.8, 348), (x + dx + 4, 372)]),
+                   (120, 170, 90))
+    s.ground(lambda x: 402 + 5 * math.sin(x / 40.0), (60, 150, 220))
     s.rows(440, 980, (40, 130, 200), (20, 70, 150))
     s.ground(lambda x: 440 + 10 * math.sin(x / 50.0 + 1.0), (40, 130, 200),
              lambda x: 470)
@@ -280,28 +313,219 @@ def zoo():
 
 
 def winter(indoors):
-    s = Scenery()
     if indoors:
-        s.rows(0, 760, (255, 240, 220))
-        for k in range(0, W, 160):
-            s.columns(k, k + 80, 0, 760, (255, 232, 210))
-        s.rows(760, H, (170, 110, 70), (140, 90, 56), steps=6)
-        s.columns(0, W, 740, 770, (200, 150, 100))
-        s.columns(1300, 1800, 120, 560, (255, 255, 255))
-        s.columns(1324, 1776, 144, 536, (40, 50, 110))
-        stars(s, 3, 14, 380, (255, 246, 220))
-        s.fill(rrect(400, 600, 260, 200, 20), (170, 70, 60))
-        s.fill(rrect(400, 660, 170, 120, 10), (60, 30, 30))
-        s.fill(ellipse(400, 720, 90, 40), (255, 160, 40))
-        s.columns(100, 700, 380, 420, (140, 90, 60))
-        return s
+        return holiday_room()
+    s = Scenery()
     s.rows(0, 640, (170, 210, 240), (230, 244, 255))
     cloud(s, 300, 160, 0.9, (250, 252, 255))
     s.ground(hills(520, 40, 300, 0.5), (230, 240, 250))
     for k in range(8):
         fir(s, 120 + k * 250, 620, 300 + 40 * (k % 2), (50, 120, 90), (250, 252, 255))
     s.ground(hills(700, 30, 280, 2.0), (245, 250, 255))
-    stars(s, 11, 50, 1000, (255, 255, 255))
+    twinkles(s, 11, 60, 1000, (255, 255, 255))
+    return s
+
+
+# --- the holiday room --------------------------------------------------------------------------
+#
+# A living room at night, lit by the fire on the left and the snowy window on the right. The
+# mantel (its top at y 380) is where the bell and the candle stand; the window (1300-1800,
+# 120-560) is behind the curtain that hides the snowflake; the lantern hangs from the string of
+# lights at (780, 150). Nothing here is shaped like a fir tree, a present, a bell, a candle, a
+# snowflake or a skate: those are the things to find.
+
+WALL_TOP, WALL_FOOT = (238, 208, 178), (255, 236, 212)
+FLOOR_Y = 770
+VANISH = (960, 330)  # where the floorboards meet, above the middle of the room
+
+
+def _wallpaper(s):
+    """Stripes and small diamonds, a shade darker towards the ceiling."""
+    for y in range(0, 560):
+        t = min(1.0, y / 520.0)
+        base = mix(WALL_TOP, WALL_FOOT, int(t * 24) / 24.0)
+        stripe = mix(base, (214, 150, 120), 0.16)
+        row = bytearray(bytes(base) * W)
+        for x0 in range(0, W, 120):
+            row[x0 * 3:(x0 + 44) * 3] = bytes(stripe) * 44
+        s.buf[y * W * 3:(y + 1) * W * 3] = row
+    for y in range(60, 560, 90):
+        for x in range(82, W, 120):
+            s.fill(rrect(x, y + (45 if (x // 120) % 2 else 0), 6, 6, 1, 45), (232, 184, 154))
+
+
+def _wainscot(s):
+    s.rows(556, 740, (196, 132, 92), (176, 114, 78), steps=8)
+    s.columns(0, W, 548, 560, (226, 172, 124))
+    s.columns(0, W, 560, 566, (150, 96, 62))
+    for x in range(20, W, 200):
+        s.fill(rrect(x + 80, 652, 80, 64, 6) - rrect(x + 80, 652, 72, 56, 4), (160, 102, 68))
+        s.fill(rrect(x + 80, 652, 72, 56, 4) - rrect(x + 84, 656, 72, 56, 4), (214, 152, 108))
+    s.columns(0, W, 734, 770, (214, 160, 108))
+    s.columns(0, W, 734, 740, (238, 190, 140))
+    s.columns(0, W, 764, 770, (140, 88, 54))
+
+
+def _floor(s):
+    """Boards that run away from the viewer to a point above the room, lighter near the fire."""
+    s.rows(FLOOR_Y, H, (172, 110, 66), (132, 82, 50), steps=10)
+    vx, vy = VANISH
+    edges = [vx + k * 150 for k in range(-12, 13)]
+    for y in range(FLOOR_Y, H):
+        t = (y - vy) / (FLOOR_Y - vy)
+        xs = [vx + (e - vx) * t for e in edges]
+        for i in range(0, len(xs) - 1, 2):
+            shade = mix((160, 100, 60), (120, 74, 44), (y - FLOOR_Y) / (H - FLOOR_Y))
+            s.columns(xs[i], xs[i + 1], y, y + 1, shade)
+        for x in xs:
+            s.columns(x - 1, x + 2, y, y + 1, (110, 66, 40))
+    # A few joints across the boards, staggered.
+    for j, y in enumerate((812, 880, 968)):
+        t = (y - vy) / (FLOOR_Y - vy)
+        for i in range(j % 2, len(edges) - 1, 2):
+            x0 = vx + (edges[i] - vx) * t
+            x1 = vx + (edges[i + 1] - vx) * t
+            s.columns(x0, x1, y, y + 3, (112, 68, 42))
+
+
+def _glow(s, x, y, r, color, alpha, rings=5):
+    for k in range(rings):
+        s.fill(circle(x, y, r * (1.0 - k / rings)), color, alpha)
+
+
+def _light_string(s):
+    def y_at(x):
+        return 40 + 110 * abs(math.sin(math.pi * x / 1560.0))
+
+    for x in range(0, W, 3):
+        s.columns(x, x + 3, y_at(x) - 1.5, y_at(x) + 1.5, (90, 70, 60))
+    colours = [(239, 83, 80), (255, 202, 40), (102, 187, 106), (66, 165, 245), (171, 71, 188)]
+    for k, x in enumerate(range(40, W, 96)):
+        if abs(x - 780) < 60:
+            continue  # the lantern hangs there
+        y = y_at(x) + 14
+        c = colours[k % len(colours)]
+        s.fill(circle(x, y, 22), c, 0.22)
+        s.fill(rrect(x, y - 10, 5, 5, 1), (90, 80, 80))
+        s.fill(ellipse(x, y + 4, 9, 13), c)
+        s.fill(circle(x - 3, y, 3), lighter(c, 0.6))
+
+
+def _fireplace(s):
+    # Glow on the wall and the floor first, so the stones and the hearth sit in it.
+    _glow(s, 400, 700, 560, (255, 170, 80), 0.022, rings=12)
+    s.fill(ellipse(400, 830, 420, 60), (255, 190, 110), 0.18)
+    # The stone front: bricks in rows, each row offset by half a brick.
+    s.fill(rrect(400, 600, 250, 200, 12), (168, 84, 66))
+    for row, y in enumerate(range(420, 800, 38)):
+        for x in range(150 - (row % 2) * 40, 660, 80):
+            brick = rrect(x + 40, y + 19, 36, 15, 4) & rrect(400, 600, 244, 196, 10)
+            s.fill(brick, mix((186, 96, 74), (150, 72, 58), ((x // 80 + row) % 3) / 2.0))
+    # The opening, an arch with a dark inside, the logs and the flames.
+    opening = rrect(400, 690, 160, 120, 20) | circle(400, 620, 160) & rrect(400, 640, 160, 120)
+    s.fill(opening.grow(14), (120, 60, 48))
+    s.fill(opening, (54, 30, 30))
+    s.fill(ellipse(400, 760, 150, 30), (255, 140, 40), 0.35)
+    s.fill(capsule(300, 770, 500, 750, 18), (120, 76, 44))
+    s.fill(capsule(300, 750, 500, 772, 18), (138, 88, 52))
+    flames = [(330, 690, 40, 0.9), (400, 660, 56, 1.0), (470, 690, 40, 0.9)]
+    for fx, fy, fr, k in flames:
+        tongue = circle(fx, fy + fr * 0.6, fr) | polygon(
+            [(fx - fr * 0.92, fy + fr * 0.3), (fx, fy - fr * 1.6 * k), (fx + fr * 0.92,
+                                                                         fy + fr * 0.3)])
+        s.fill(tongue, (255, 120, 40))
+        inner = circle(fx, fy + fr * 0.8, fr * 0.55) | polygon(
+            [(fx - fr * 0.5, fy + fr * 0.7), (fx, fy - fr * 0.6 * k), (fx + fr * 0.5,
+                                                                        fy + fr * 0.7)])
+        s.fill(inner, (255, 214, 80))
+    # The mantel shelf and the hearth stone in front.
+    s.fill(rrect(400, 400, 306, 20, 6), (122, 78, 50))
+    s.columns(100, 700, 380, 386, (160, 108, 70))
+    s.fill(rrect(400, 430, 280, 10, 4), (98, 60, 40))
+    s.fill(rrect(400, 808, 290, 14, 6), (150, 130, 120))
+    s.columns(112, 688, 796, 800, (186, 170, 160))
+
+
+def _window(s):
+    x0, y0, x1, y1 = 1300, 120, 1800, 560
+    # The night outside: a deep sky, a round moon, snowy hills with two little houses.
+    s.fill(rrect(1550, 340, 250, 220), (36, 48, 110))
+    inside = rrect(1550, 340, 226, 196)
+    for k in range(6):
+        band = rrect(1550, 144 + 40 * k + 20, 226, 20) & inside
+        s.fill(band, mix((28, 36, 96), (70, 80, 150), k / 5.0))
+    s.fill(circle(1720, 210, 70) & inside, (90, 100, 170), 0.35)
+    s.fill(circle(1720, 210, 40) & inside, (250, 246, 226))
+    s.fill(ellipse(1440, 560, 260, 120) & inside, (210, 224, 246))
+    s.fill(ellipse(1700, 580, 240, 140) & inside, (230, 238, 252))
+    for hx, hy in ((1420, 470), (1660, 470)):
+        s.fill(rrect(hx, hy, 34, 26) & inside, (120, 80, 90))
+        s.fill(polygon([(hx - 44, hy - 24), (hx, hy - 58), (hx + 44, hy - 24)]) & inside,
+               (240, 244, 252))
+        s.fill(rrect(hx, hy + 2, 10, 10, 2) & inside, (255, 214, 100))
+    twinkles(s, 19, 40, 530, (255, 255, 255), x0=1330, x1=1770, y0=150)
+    # The frame: white wood, a cross of glazing bars and a deep sill that throws a shadow.
+    frame = rrect(1550, 340, 250, 220, 6) - rrect(1550, 340, 226, 196)
+    s.fill(frame.grow(4), (200, 170, 150))
+    s.fill(frame, (250, 246, 240))
+    s.fill(rrect(1550, 340, 7, 196) | rrect(1550, 340, 226, 7), (250, 246, 240))
+    s.fill(rrect(1550, 580, 280, 10, 3), (150, 110, 90), 0.4)
+    s.fill(rrect(1550, 566, 276, 14, 4), (244, 236, 226))
+    s.columns(1274, 1826, 576, 580, (200, 180, 166))
+    # Moonlight on the floor below.
+    s.fill(polygon([(1320, FLOOR_Y), (1780, FLOOR_Y), (1700, 1080), (1100, 1080)]),
+           (200, 214, 255), 0.1)
+
+
+def _wall_things(s):
+    # A painting of hills and a sun over the shelf of books.
+    s.fill(rrect(1040, 286, 130, 92, 6).grow(3), (110, 70, 44))
+    s.fill(rrect(1040, 286, 130, 92, 6), (150, 100, 60))
+    art = rrect(1040, 286, 114, 76, 2)
+    s.fill(art, (196, 226, 244))
+    s.fill(circle(1096, 250, 22) & art, (255, 210, 90))
+    s.fill(ellipse(990, 378, 140, 80) & art, (130, 190, 110))
+    s.fill(ellipse(1110, 388, 120, 70) & art, (100, 170, 96))
+    # The shelf and its books, leaning a little at the end.
+    s.fill(rrect(1040, 490, 150, 10, 3), (122, 78, 50))
+    s.fill(rrect(1040, 502, 150, 4), (90, 56, 36), 0.5)
+    x = 904
+    colours = [(66, 165, 245), (239, 83, 80), (102, 187, 106), (255, 183, 77), (149, 117, 205),
+               (77, 182, 172), (240, 98, 146), (255, 213, 79)]
+    for k in range(14):
+        w = 16 + (k * 7) % 10
+        h = 60 + (k * 13) % 28
+        c = colours[k % len(colours)]
+        s.fill(rrect(x + w / 2, 480 - h / 2, w / 2, h / 2, 2), c)
+        s.columns(x + 3, x + w - 3, 480 - h + 10, 480 - h + 14, lighter(c, 0.5))
+        x += w + 3
+    s.fill(rrect(x + 12, 450, 10, 33, 2, 20), (121, 134, 203))
+
+
+def _shadows(s):
+    """Darker corners and a soft ceiling shadow give the room its depth."""
+    for k in range(8):
+        a = 0.035
+        s.fill(rrect(0, 540, 60 + 26 * k, 700), (60, 30, 30), a)
+        s.fill(rrect(W, 540, 60 + 26 * k, 700), (40, 40, 80), a)
+    s.columns(0, W, 0, 22, (176, 120, 86))
+    s.columns(0, W, 22, 30, (220, 180, 140))
+
+
+def holiday_room():
+    s = Scenery()
+    _wallpaper(s)
+    _wainscot(s)
+    _floor(s)
+    s.fill(ellipse(1010, 866, 560, 92), (150, 50, 60))
+    s.fill(ellipse(1010, 866, 530, 80), (196, 70, 76))
+    s.fill(ellipse(1010, 866, 440, 60) - ellipse(1010, 866, 420, 54), (250, 210, 120))
+    s.fill(ellipse(1010, 866, 300, 38) - ellipse(1010, 866, 284, 33), (250, 210, 120))
+    _window(s)
+    _wall_things(s)
+    _fireplace(s)
+    _light_string(s)
+    _shadows(s)
     return s
 
 
@@ -343,16 +567,34 @@ def choir():
 
 
 def bathroom():
+    # Wider screens show this picture mirrored past its edges (up to 300 units at the sides,
+    # 180 at the top and the foot), so the window and the tub stay clear of those bands and
+    # the tub runs straight off the foot: its mirror image only makes it deeper.
     s = Scenery()
     s.rows(0, H, (190, 230, 244))
     for y in range(0, 820, 90):
         for x in range(0, W, 90):
             s.columns(x + 4, x + 86, y + 4, y + 86, (220, 244, 252))
     s.rows(820, H, (120, 170, 200), (100, 150, 180), steps=4)
-    s.fill(rrect(1500, 260, 180, 140, 16), (255, 255, 255))
-    s.fill(rrect(1500, 260, 160, 120, 8), (150, 210, 250))
-    s.fill(rrect(960, 900, 700, 140, 120) & rrect(960, 960, 720, 160), (255, 255, 255))
-    s.fill(rrect(960, 780, 720, 24, 20), (230, 240, 250))
+    s.columns(0, W, 812, 824, (150, 196, 220))
+    # A window with a view of the sky, and a round mirror with a towel rail.
+    s.fill(rrect(1380, 360, 170, 130, 16), (255, 255, 255))
+    s.fill(rrect(1380, 360, 150, 110, 8), (150, 210, 250))
+    s.fill(circle(1440, 320, 30), (255, 236, 150))
+    s.fill(rrect(1380, 360, 6, 110) | rrect(1380, 360, 150, 6), (255, 255, 255))
+    s.fill(rrect(1380, 496, 190, 12, 6), (236, 246, 252))
+    s.fill(circle(560, 380, 130), (200, 210, 220))
+    s.fill(circle(560, 380, 116), (214, 236, 248))
+    s.fill(ellipse(520, 340, 40, 60, -30), (240, 250, 255))
+    s.fill(capsule(430, 620, 690, 620, 8), (170, 180, 190))
+    s.fill(rrect(560, 690, 90, 70, 10), (255, 183, 77))
+    s.fill(rrect(560, 690, 90, 10) , (255, 224, 178))
+    # The tub: a rim and a deep front that runs off the foot of the picture.
+    body = rrect(960, 1060, 640, 280, 110) & rrect(960, 1100, 700, 300)
+    s.fill(body, (255, 255, 255))
+    s.fill(rrect(960, 1060, 600, 280, 90) & rrect(960, 1200, 700, 300), (236, 244, 250))
+    s.fill(rrect(960, 790, 664, 24, 20), (230, 240, 250))
+    s.fill(rrect(960, 784, 650, 10, 8), (250, 252, 255))
     return s
 
 

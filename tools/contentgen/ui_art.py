@@ -227,7 +227,8 @@ def wide_button(color, w=380, h=120):
     shape = rrect(w / 2, h / 2 - 4, w / 2 - 12, h / 2 - 14, 40)
     c.fill(rrect(w / 2, h / 2 + 4, w / 2 - 12, h / 2 - 14, 40), darker(color, 0.45))
     c.part(shape, color, 5.0)
-    c.fill(rrect(w / 2, h / 2 - 24, w / 2 - 40, 10, 10), WHITE, 0.3)
+    # The shine stays along the top edge, above any label's letters.
+    c.fill(rrect(w / 2, 22, w / 2 - 40, 5, 5), WHITE, 0.35)
     return c
 
 
@@ -718,6 +719,7 @@ def _registry():
         s[f"guide/pomsy_{pose}"] = (lambda p=pose: pomsy(p))
     s["ui/button_green"] = lambda: wide_button(GREEN)
     s["ui/button_blue"] = lambda: wide_button(BLUE)
+    s["ui/link_button"] = lambda: wide_button(BLUE, 640, 100)
     s["ui/button_orange"] = lambda: wide_button(ORANGE)
     for n in range(1, 9):
         s[f"ui/level_button_{n}"] = (lambda k=n: level_button(k))
@@ -747,7 +749,7 @@ def _registry():
     s["ui/popup_frame"] = popup_frame
     s["ui/settings_panel"] = lambda: card(760, 560, CREAM, 50, 10, (120, 100, 160))
     s["ui/privacy_panel"] = lambda: card(1300, 820, CREAM, 56, 10, (120, 100, 160))
-    s["ui/privacy_tab"] = lambda: card(380, 110, WHITE, 36, 6, (170, 170, 180))
+    s["ui/privacy_tab"] = lambda: card(480, 110, WHITE, 36, 6, (170, 170, 180))
     s["ui/rate_window"] = _rate_window
     s["ui/star"] = menu_star
     s["ui/language_panel"] = lambda: card(1240, 180, (255, 255, 255), 60, 8, (120, 100, 160),

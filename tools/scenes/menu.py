@@ -15,6 +15,7 @@ HELLO_FIELDS = {"ru": "hello", "en": "helloEng", "es": "helloSpanish", "it": "he
 
 SPLASH_SORTING = 90
 PRIVACY_SORTING = 80
+TAB_SIZE = (480, 110)
 SETTINGS_PANEL_SORTING = 70
 SETTINGS_SORTING = -1     # below every level's canvas: the settings show in the menu only
 BACKGROUND_SORTING = -10  # the menu's background, below the settings
@@ -135,11 +136,13 @@ def splash(manifest):
 
 
 def privacy_panel(manifest):
+    # Tabs wide enough for the longest title in the six languages (Russian
+    # "Конфиденциальность" is about 420 units at this size), clear of the close button.
     def tab(id_, key, x):
         return obj(id_, id_[0].upper() + id_[1:], rect={"anchoredPosition": [x, 330],
-                                                       "sizeDelta": [380, 110]},
+                                                       "sizeDelta": list(TAB_SIZE)},
                    components=[image("sprites/ui/privacy_tab.png"), comp("Button", onClick=CLICK)],
-                   children=[label(id_ + "Label", key, (360, 90), 40)])
+                   children=[label(id_ + "Label", key, (TAB_SIZE[0] - 24, 90), 40)])
 
     def page(id_, key, children=()):
         return obj(id_, id_[0].upper() + id_[1:],
@@ -150,17 +153,17 @@ def privacy_panel(manifest):
     privacy_gate, privacy_gate_window = gate(
         "privacyGate", manifest, [call("#privacy", "PrivacyPolicyPanel", "OpenLinkPolice")],
         PRIVACY_SORTING + 5)
-    link = obj("privacyLink", "PolicyLink", rect={"anchoredPosition": [0, -200],
-                                                 "sizeDelta": [560, 90]},
-               components=[image(color="#5B8DEFFF"),
+    link = obj("privacyLink", "PolicyLink", rect={"anchoredPosition": [0, -196],
+                                                 "sizeDelta": [640, 100]},
+               components=[image("sprites/ui/link_button.png"),
                            comp("Button", onClick=CLICK + [call("#privacyGate", "ParentalGate",
                                                                 "Open")])],
-               children=[label("privacyLinkLabel", "privacy.policy.link", (540, 80), 34,
+               children=[label("privacyLinkLabel", "privacy.policy.link", (580, 80), 34,
                                "#FFFFFFFF")])
     panel = obj("privacyPanel", "Panel", rect={"sizeDelta": [1300, 820]},
                 components=[image("sprites/ui/privacy_panel.png")], children=[
-                    tab("dearParentTab", "privacy.tab.parents", -220),
-                    tab("privacyTab", "privacy.tab.policy", 220),
+                    tab("dearParentTab", "privacy.tab.parents", -250),
+                    tab("privacyTab", "privacy.tab.policy", 250),
                     page("dearParent", "privacy.parents.text"),
                     page("privacyPolicy", "privacy.policy.text", [link]),
                     obj("privacyAgree", "Agree", rect={"anchoredPosition": [0, -320],

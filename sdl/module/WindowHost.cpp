@@ -1,4 +1,4 @@
-#include "sdl/WindowHost.h"
+#include "sdl/module/WindowHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
-#include "sdl/SdlAudioDevice.h"
+#include "sdl/module/SdlAudioDevice.h"
 
 namespace sdlfront {
 

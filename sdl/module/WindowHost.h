@@ -8,46 +8,36 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "sdl/Renderer.h"
-#include "sdl/SdlInput.h"
+#include "sdl/FrontEnd.h"
+#include "sdl/module/Renderer.h"
+#include "sdl/module/SdlInput.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {
 
 // The game in a desktop window: opens a resizable window that shows the 1920 x 1080 canvas
 // letterboxed, and runs frames in it (events in, one world frame, the picture out).
-class WindowHost {
+class WindowHost final : public Window {
 public:
-    struct Options {
-        std::string title = "Seek & Find";
-        int width = 1280;  // the window's first size; the canvas is letterboxed into it
-        int height = 720;
-        bool fullscreen = false;
-        std::filesystem::path contentDir;  // for sprites without decoded pixels
-        // The dummy and off-screen video drivers show nothing, so by default they count as
-        // no display (the game then runs headless). Tests accept them to run real frames.
-        bool acceptInvisibleDrivers = false;
-        // Without vertical sync, RunFrame sleeps out the rest of a frame of this length.
-        double minFrameSeconds = 1.0 / 60.0;
-    };
+    using Options = WindowOptions;
 
     WindowHost();
     explicit WindowHost(Options options);
-    ~WindowHost();
+    ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
     // Opens the window. False, with a one-line reason, when there is no display to open it
     // on; nothing is left open then.
-    bool TryOpen(std::string& why);
+    bool TryOpen(std::string& why) override;
     bool isOpen() const { return window_ != nullptr; }
 
-    void SetTestCard(TestCardHooks hooks);
+    void SetTestCard(TestCardHooks hooks) override;
 
     // One frame: feeds the pending window events to the world, runs its frame of
     // `deltaSeconds`, draws and presents it. Returns false once the window was closed or the
     // game asked to quit; the host then stops calling it.
-    bool RunFrame(engine::World& world, double deltaSeconds);
+    bool RunFrame(engine::World& world, double deltaSeconds) override;
 
     bool closeRequested() const { return closeRequested_; }
     void ToggleFullscreen();

@@ -1,4 +1,4 @@
-#include "sdl/Renderer.h"
+#include "sdl/module/Renderer.h"
 
 #include <SDL_image.h>
 

@@ -1,4 +1,4 @@
-#include "sdl/OffscreenRenderer.h"
+#include "sdl/module/OffscreenRenderer.h"
 
 #include <SDL_image.h>
 

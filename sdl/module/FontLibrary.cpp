@@ -1,4 +1,4 @@
-#include "sdl/FontLibrary.h"
+#include "sdl/module/FontLibrary.h"
 
 #include <cstdint>
 #include <cstdlib>

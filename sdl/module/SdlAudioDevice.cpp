@@ -1,4 +1,4 @@
-#include "sdl/SdlAudioDevice.h"
+#include "sdl/module/SdlAudioDevice.h"
 
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/NullAudioDevice.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "sdl/Renderer.h"
+#include "sdl/module/Renderer.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {

@@ -17,8 +17,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "sdl/FontLibrary.h"
-#include "sdl/PreparedCopies.h"
+#include "sdl/module/FontLibrary.h"
+#include "sdl/module/PreparedCopies.h"
 #include "sdl/TestCard.h"
 
 namespace sdlfront {

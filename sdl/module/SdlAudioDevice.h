@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
-#include "sdl/VoiceMixer.h"
+#include "sdl/module/VoiceMixer.h"
 
 namespace sdlfront {
 

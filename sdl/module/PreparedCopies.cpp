@@ -1,4 +1,4 @@
-#include "sdl/PreparedCopies.h"
+#include "sdl/module/PreparedCopies.h"
 
 #include <algorithm>
 #include <cmath>

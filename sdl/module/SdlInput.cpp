@@ -1,4 +1,4 @@
-#include "sdl/SdlInput.h"
+#include "sdl/module/SdlInput.h"
 
 #include "engine/platform/Input.h"
 #include "engine/ui/UiSystem.h"

@@ -1,4 +1,4 @@
-#include "sdl/VoiceMixer.h"
+#include "sdl/module/VoiceMixer.h"
 
 #include <algorithm>
 #include <cmath>
