@@ -44,7 +44,9 @@ void BM_LevelLoadFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelLoadFrame)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Frames of a level drawn at 1920x1080 by the software renderer; reports the 99th percentile.
-void BM_RenderLevel(benchmark::State& state) {
+// The off-screen picture keeps what did not change; `inFull` draws every pixel of every frame
+// (what a frame that changes everywhere, or a window's back buffer, costs).
+void RenderLevel(benchmark::State& state, bool inFull) {
     cli::GameHost host(LevelOptions(static_cast<int>(state.range(0))));
     std::string error;
     if (!host.Boot(nullptr, error)) {
@@ -61,10 +63,12 @@ void BM_RenderLevel(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (inFull) renderer->renderer().SetKeepsPicture(false);
     // The first draw makes every texture (and decodes the pictures): that belongs to the
     // level's start, not to its frames.
     renderer->Draw(host.world());
     std::vector<double> times;
+    double redrawn = 0;
     for (auto _ : state) {
         host.AdvanceManualClock(kFrame);
         host.world().Frame(kFrame);
@@ -73,12 +77,18 @@ void BM_RenderLevel(benchmark::State& state) {
         double t = Seconds(Clock::now() - start);
         times.push_back(t);
         state.SetIterationTime(t);
+        redrawn += static_cast<double>(renderer->renderer().lastStats().redrawn);
     }
     std::sort(times.begin(), times.end());
-    if (!times.empty())
+    if (!times.empty()) {
         state.counters["p99_ms"] = 1000 * times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        state.counters["redrawn"] = redrawn / static_cast<double>(times.size()) / (1920.0 * 1080);
+    }
 }
+void BM_RenderLevel(benchmark::State& state) { RenderLevel(state, false); }
+void BM_RenderLevelInFull(benchmark::State& state) { RenderLevel(state, true); }
 BENCHMARK(BM_RenderLevel)->DenseRange(1, 8)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevelInFull)->DenseRange(1, 8)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The play-through's frame count in a world with nothing in it.
 void BM_EmptyWorldFrames(benchmark::State& state) {

@@ -287,9 +287,9 @@ void AutoPlayer::CatchFinalObject(game::Level& level) {
     }
     if (finalSeenSince_ < 0) finalSeenSince_ = now;
 
-    // They all set off from one spot: aim at the one with the most room around it, so that
-    // the press and the release land on the same object while they cross, and let them
-    // spread a little first, as a child watches them fly.
+    // Aim at the one with the most room around it, so that the press and the release land on
+    // the same object while it passes another, and let them spread a little first, as a child
+    // watches them fly.
     for (Target& t : targets) {
         t.room = std::numeric_limits<float>::max();
         const engine::Vec3 at = t.mover->transform()->position();

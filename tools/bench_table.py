@@ -108,6 +108,12 @@ def main():
     worst = max(p99, key=p99.get)
     row("software render 1080p, P99 of the busiest level", f"Level{worst} {p99[worst]:.1f} ms",
         "16.7 ms frame", f"{p99[worst] / 16.7:.2f}x", "<= 8 ms", p99[worst] <= 8)
+    # The same frames drawn in full each time: what a frame that changes everywhere costs.
+    full = {n: v["p99_ms"] for k, v in game.items() for n in LEVELS
+            if k == f"BM_RenderLevelInFull/{n}/iterations:200/manual_time"}
+    worst = max(full, key=full.get)
+    row("software render 1080p, every pixel each frame, P99", f"Level{worst} {full[worst]:.1f} ms",
+        "16.7 ms frame", f"{full[worst] / 16.7:.2f}x", "<= 8 ms", full[worst] <= 8)
 
     core = run_benchmarks("bench_Core", "RoutineResume|VirtualCallPerItem|BareVirtualLoop|"
                           "FrameWithUpdatingComponents|TimersDueEveryFrame|StaggeredTimers|"

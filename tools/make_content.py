@@ -114,11 +114,21 @@ def png_size(data):
     return [int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")]
 
 
-def final_objects(number):
+# End-of-level pictures a child could take for an item to find, by the items they resemble:
+# a level with such an item gets a balloon in their place.
+FINAL_LOOKALIKES = {"sprites/final/star.png": {"star", "snowflake", "starfish"},
+                    "sprites/final/heart.png": {"heart"}}
+
+
+def final_objects(number, item_ids):
     if number % 2:
-        return [f"sprites/final/balloon_{k}.png" for k in range(1, 6)]
-    return [f"sprites/final/balloon_{k}.png" for k in range(1, 4)] + \
-        ["sprites/final/star.png", "sprites/final/heart.png"]
+        chosen = [f"sprites/final/balloon_{k}.png" for k in range(1, 6)]
+    else:
+        chosen = [f"sprites/final/balloon_{k}.png" for k in range(1, 4)] + \
+            ["sprites/final/star.png", "sprites/final/heart.png"]
+    spare = iter(f"sprites/final/balloon_{k}.png" for k in (4, 5))
+    return [next(spare) if FINAL_LOOKALIKES.get(p, set()) & set(item_ids) else p
+            for p in chosen]
 
 
 GROUP_BACKGROUND = {"forest_night": "sprites/backgrounds/level4_night.png",
@@ -161,7 +171,7 @@ def build_manifest(sprite_sizes):
                       5: "sprites/ui/panel_two_rows.png"}.get(n, "sprites/ui/panel_row.png"),
             "menuButton": f"sprites/ui/level_button_{n}.png",
             "miniGame": level.get("miniGame"),
-            "finalObjects": final_objects(n),
+            "finalObjects": final_objects(n, [i["id"] for g in groups for i in g["items"]]),
             "groups": groups,
         })
     singers = [{

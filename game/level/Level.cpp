@@ -1,5 +1,7 @@
 #include "game/level/Level.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/anim/Animator.h"
@@ -29,6 +31,18 @@ namespace {
 constexpr float kPopupHeightDivisor = 1.64f;
 // End-of-level objects appear here, high above the panel, and wander down from there.
 constexpr engine::Vec3 kFinalObjectStart{150, 750, 0};
+// The room left between two end-of-level objects when they appear.
+constexpr float kFinalObjectGap = 20;
+
+// Half the longer side of an object's rect in its parent's units: how far from its centre
+// it shows, however it turns.
+float LocalReach(const engine::GameObject& object) {
+    const auto* rect = engine::RectTransform::Of(&object);
+    if (!rect) return 0;
+    const engine::Vec2 size = rect->rect().size();
+    const engine::Vec3 scale = object.transform()->localScale;
+    return std::max(size.x * std::abs(scale.x), size.y * std::abs(scale.y)) / 2;
+}
 
 float LengthOf(const Level::Clip& clip) {
     return clip ? clip->length() : 0.0f;
@@ -373,15 +387,31 @@ engine::Routine Level::EndLevel() {
         engine::Log::Error(DebugName() +
                            ": PrefabFinalAnim is not set, so no end-of-level objects appear");
     } else if (auto* parent = ParentFinalAnim.get()) {
+        // Side by side in a row from the start point, so that none covers another before
+        // they set off; a row that would leave the area goes on in the next one down.
+        engine::Vec3 at = kFinalObjectStart;
+        float previousReach = -1, rowReach = 0;
+        const auto* area = engine::RectTransform::Of(parent);
         for (const auto& final : FinalItems) {
             engine::GameObject* clone = engine::Instantiate(*PrefabFinalAnim, parent);
-            clone->transform()->localPosition = kFinalObjectStart;
             clone->transform()->localScale = {1, 1, 1};
             clone->SetActive(true);
             if (auto* image = clone->GetComponent<engine::Image>()) {
                 image->sprite = final.ObjectSprite;
                 image->SetNativeSize();
             }
+            const float reach = LocalReach(*clone);
+            if (previousReach >= 0) {
+                at.x += previousReach + kFinalObjectGap + reach;
+                if (area && at.x + reach > area->rect().xMax()) {
+                    at.x = kFinalObjectStart.x;
+                    at.y -= rowReach + kFinalObjectGap + reach;
+                    rowReach = 0;
+                }
+            }
+            clone->transform()->localPosition = at;
+            previousReach = reach;
+            rowReach = std::max(rowReach, reach);
         }
     }
     engine::Log::Info("newSceneName" + NextSceneName());

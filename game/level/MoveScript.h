@@ -13,7 +13,8 @@ namespace game {
 class Level;
 
 // An end-of-level object: drifts and spins at a random speed, bounces off the walls around
-// the play area and is caught by a tap (its tap control is bound to OnObjectClick).
+// the play area and off the other end-of-level objects beside it (so none covers another),
+// and is caught by a tap (its tap control is bound to OnObjectClick).
 class MoveScript : public engine::Component {
 public:
     // The walls, by their objects' names: side walls turn the horizontal direction, the
@@ -43,6 +44,16 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     static void Describe(engine::TypeBuilder<MoveScript>& t);
+
+    // Half the longer side of the object's picture (of its collider, for an object without a
+    // rect), in world units: as it spins, what it shows stays within that distance of its
+    // centre. Two objects whose centres are further apart than their reaches never overlap.
+    static float Reach(const engine::GameObject& object);
+
+private:
+    // Turns away from a wandering sibling it has come within reach of and is heading for:
+    // its direction is mirrored on the line between the two centres, so the speed stays.
+    void TurnAwayFromOthers(engine::Vec2 here);
 };
 
 }  // namespace game

@@ -44,7 +44,9 @@ OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdlRend
                                      const std::filesystem::path& contentDir)
     : surface_(surface),
       sdlRenderer_(sdlRenderer),
-      renderer_(std::make_unique<Renderer>(sdlRenderer, contentDir)) {}
+      renderer_(std::make_unique<Renderer>(sdlRenderer, contentDir)) {
+    renderer_->SetKeepsPicture(true);  // the surface holds the picture between draws
+}
 
 OffscreenRenderer::~OffscreenRenderer() {
     renderer_.reset();  // its textures belong to the SDL renderer

@@ -65,46 +65,60 @@ bool PreparedCopies::WorthKeeping(int width, int height) const {
 PreparedCopies::Entry& PreparedCopies::Find(const Key& key, bool& found) {
     auto [it, inserted] = copies_.try_emplace(key);
     found = !inserted;
-    if (inserted) it->second.made = draw_;
+    if (inserted) {
+        it->second.made = draw_;
+        it->second.copy.id = (std::uint64_t{1} << 63) | nextId_++;
+    }
     it->second.lastUsed = draw_;
     return it->second;
 }
 
 PreparedCopies::Copy PreparedCopies::Scaled(const Source& source, int width, int height,
-                                            int flip) {
+                                            int flip, bool plain) {
     if (!source.pixels || !WorthKeeping(width, height)) return {};
     Key key;
     key.source = source.id;
     key.width = width;
     key.height = height;
     key.flip = flip;
+    key.plain = plain && source.opaque;
     bool found = false;
     Entry& entry = Find(key, found);
     if (!found) {
-        entry.copy.texture = MakeScaled(source, width, height, flip);
+        entry.copy.texture = MakeScaled(source, width, height, flip, key.plain);
         // Linear filtering between opaque pixels stays opaque.
         entry.copy.opaque = source.opaque;
     }
     return entry.copy;
 }
 
-SDL_Texture* PreparedCopies::MakeScaled(const Source& source, int width, int height, int flip) {
-    SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+SDL_Texture* PreparedCopies::MakeScaled(const Source& source, int width, int height, int flip,
+                                        bool plain) {
+    const Uint32 format =
+        plain ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : source.pixels->format->format;
+    SDL_Texture* texture =
+        SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
     bool ok = false;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        // Scaled straight into the texture's own memory.
-        if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-                pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGBA32)) {
+        // Scaled straight into the texture's own memory (through a scaled picture in the
+        // source's format where the formats differ: SDL scales only within one format).
+        if (SDL_Surface* view =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format)) {
             SDL_Surface* src = source.pixels;
+            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
             if (src->w == width && src->h == height) {
-                SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
                 ok = SDL_BlitSurface(src, nullptr, view, nullptr) == 0;
-            } else {
+            } else if (src->format->format == format) {
                 ok = SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
+            } else if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(
+                           0, width, height, 32, src->format->format)) {
+                SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
+                ok = SDL_SoftStretchLinear(src, nullptr, scaled, nullptr) == 0 &&
+                     SDL_BlitSurface(scaled, nullptr, view, nullptr) == 0;
+                SDL_FreeSurface(scaled);
             }
             SDL_FreeSurface(view);
         }

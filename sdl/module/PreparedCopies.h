@@ -30,6 +30,7 @@ public:
     };
     struct Copy {
         SDL_Texture* texture = nullptr;
+        std::uint64_t id = 0;  // this copy's own, never given to another (the top bit set)
         bool opaque = false;
     };
 
@@ -40,8 +41,10 @@ public:
 
     // `source` scaled to width x height pixels (linear filter, as SDL scales) and mirrored by
     // `flip` (SDL_RendererFlip bits). No texture when the size is not worth keeping a copy of
-    // (too large) or SDL cannot make it: the caller then draws the source itself.
-    Copy Scaled(const Source& source, int width, int height, int flip);
+    // (too large) or SDL cannot make it: the caller then draws the source itself. `plain`:
+    // an opaque source drawn unblended, kept in the off-screen picture's format
+    // (SDL_PIXELFORMAT_ARGB8888) so that drawing it is a copy of rows.
+    Copy Scaled(const Source& source, int width, int height, int flip, bool plain = false);
 
     // `source` (drawn from `texture`) over the triangles of `vertices` (output pixels; the
     // colours are ignored), as a copy placed at `at` (output pixels). A turn is made into a
@@ -62,6 +65,7 @@ private:
     struct Key {
         std::uint64_t source = 0;
         int width = 0, height = 0, flip = 0;
+        bool plain = false;
         int vertexCount = 0;  // turned copies: where the vertices lie within the copy
         std::array<float, kMaxVertices * 2> vertices{};
         bool operator==(const Key&) const = default;
@@ -76,7 +80,7 @@ private:
     };
 
     Entry& Find(const Key& key, bool& found);
-    SDL_Texture* MakeScaled(const Source& source, int width, int height, int flip);
+    SDL_Texture* MakeScaled(const Source& source, int width, int height, int flip, bool plain);
     SDL_Texture* MakeTurned(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                             const int* indices, int indexCount, int width, int height);
     bool WorthKeeping(int width, int height) const;
@@ -84,6 +88,7 @@ private:
     SDL_Renderer* target_;
     std::unordered_map<Key, Entry, KeyHash> copies_;
     std::uint64_t draw_ = 1;
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace sdlfront

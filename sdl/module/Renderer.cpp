@@ -34,10 +34,7 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
 }
 
-void Tint(SDL_Texture* texture, Color color) {
-    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(color.a));
-}
+SDL_Color ColorOf(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 // Whether every pixel of a 32-bit picture is fully opaque.
 bool AllOpaque(const SDL_Surface* picture) {
@@ -145,13 +142,8 @@ void Renderer::Draw(engine::World& world) {
     out.view = engine::Screen::FitViewport(out.width, out.height);
     out.scale = out.view.width / engine::RectTransform::kCanvasWidth;
 
-    SDL_RenderSetClipRect(target_, nullptr);
     clippedToCanvas_ = false;
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    const Color bg = kCanvasBackground;
-    SDL_SetRenderDrawColor(target_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(target_);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    list_.Begin(out.width, out.height, out.ViewRect());
 
     const std::vector<engine::UiSystem::Element>& elements = engine::UiSystem::Of(world).Refresh();
 
@@ -167,6 +159,9 @@ void Renderer::Draw(engine::World& world) {
 
     ClipToCanvas(out, false);
     if (std::optional<TestCard> card = card_.Showing()) DrawTestCard(out, *card);
+    const Color bg = kCanvasBackground;
+    stats_.redrawn =
+        list_.Run(target_, {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, keepsPicture_).pixels;
     DropUnused();
 }
 
@@ -242,19 +237,13 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
     ++stats_.images;
 }
 
-void Renderer::ClipToCanvas(const Target& out, bool toCanvas) {
-    if (toCanvas == clippedToCanvas_) return;
-    clippedToCanvas_ = toCanvas;
-    const SDL_Rect view = out.ViewRect();
-    SDL_RenderSetClipRect(target_, toCanvas ? &view : nullptr);
-}
+void Renderer::ClipToCanvas(const Target&, bool toCanvas) { clippedToCanvas_ = toCanvas; }
 
 void Renderer::DrawBackdrop(const Target& out, CachedTexture* image, const Affine2D& toWorld,
                             const Rect& rect, Color color) {
     ClipToCanvas(out, false);
     if (!image) {
-        SDL_SetRenderDrawColor(target_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-        SDL_RenderFillRect(target_, nullptr);
+        list_.Fill(nullptr, ColorOf(color), clippedToCanvas_);
         return;
     }
     const SDL_FPoint p0 = out.ToPixel(toWorld.Apply(rect.min()));
@@ -328,8 +317,7 @@ void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) 
 
 void Renderer::DrawTestCard(const Target& out, const TestCard& card) {
     stats_.testCard = true;
-    SDL_SetRenderDrawColor(target_, 24, 26, 33, 255);
-    SDL_RenderFillRect(target_, nullptr);
+    list_.Fill(nullptr, {24, 26, 33, 255}, false);
     const Affine2D canvas;
     const Color paper{0.96f, 0.96f, 0.93f, 1};
     const Color ink{0.12f, 0.12f, 0.14f, 1};
@@ -355,8 +343,7 @@ void Renderer::DrawQuad(const Target& out, CachedTexture* image, const Affine2D&
     const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                         std::fabs(p1.y - p0.y)};
     if (!image) {
-        SDL_SetRenderDrawColor(target_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-        SDL_RenderFillRectF(target_, &dst);
+        list_.Fill(&dst, ColorOf(color), clippedToCanvas_);
         return;
     }
     const int flip =
@@ -370,16 +357,14 @@ bool Renderer::DrawPrepared(CachedTexture& image, const SDL_FRect& dst, int flip
     // position and size; the copy is made at that size so that nothing scales it again.
     if (!(dst.w >= 1 && dst.h >= 1 && dst.w < 1e6f && dst.h < 1e6f)) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    const PreparedCopies::Copy copy =
-        copies_->Scaled({image.id, image.pixels, image.opaque}, w, h, flip);
-    if (!copy.texture) return false;
-    Tint(copy.texture, color);
     // Opaque over anything is a plain copy.
-    SDL_SetTextureBlendMode(copy.texture, copy.opaque && Byte(color.a) == 255
-                                              ? SDL_BLENDMODE_NONE
-                                              : SDL_BLENDMODE_BLEND);
+    const bool plain = image.opaque && Byte(color.a) == 255;
+    const PreparedCopies::Copy copy =
+        copies_->Scaled({image.id, image.pixels, image.opaque}, w, h, flip, plain);
+    if (!copy.texture) return false;
+    const SDL_BlendMode blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(target_, copy.texture, nullptr, &at);
+    list_.Copy(copy.texture, copy.id, at, 0, ColorOf(color), blend, false, clippedToCanvas_);
     ++stats_.copies;
     return true;
 }
@@ -387,9 +372,8 @@ bool Renderer::DrawPrepared(CachedTexture& image, const SDL_FRect& dst, int flip
 void Renderer::DrawStraight(CachedTexture& image, const SDL_FRect& dst, int flip, Color color) {
     SDL_Texture* texture = Straight(image);
     if (!texture) return;
-    Tint(texture, color);
-    SDL_RenderCopyExF(target_, texture, nullptr, &dst, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    list_.Copy(texture, image.id, dst, flip, ColorOf(color), SDL_BLENDMODE_BLEND, true,
+               clippedToCanvas_);
 }
 
 void Renderer::DrawTurnedQuad(const Target& out, CachedTexture* image, const Affine2D& toWorld,
@@ -407,27 +391,22 @@ void Renderer::DrawTurnedQuad(const Target& out, CachedTexture* image, const Aff
     const SDL_FPoint uv[5] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0.5f, 0.5f}};
     SDL_Vertex vertices[5];
     for (int i = 0; i < 5; ++i) vertices[i] = {out.ToPixel(toWorld.Apply(corners[i])), c, uv[i]};
-    const int indices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     SDL_Texture* texture = image ? Straight(*image) : nullptr;
     if (image && !texture) return;
     if (prepare && copies_ && image && image->pixels) {
         SDL_Rect at{};
         const PreparedCopies::Copy copy = copies_->Turned(
-            {image->id, image->pixels, image->opaque}, texture, vertices, 5, indices, 12, at);
+            {image->id, image->pixels, image->opaque}, texture, vertices, 5, DrawList::kQuadIndices, 12, at);
         if (copy.texture) {
-            Tint(copy.texture, color);
             const SDL_FRect dst{static_cast<float>(at.x), static_cast<float>(at.y),
                                 static_cast<float>(at.w), static_cast<float>(at.h)};
-            SDL_RenderCopyF(target_, copy.texture, nullptr, &dst);
+            list_.Copy(copy.texture, copy.id, dst, 0, ColorOf(color), SDL_BLENDMODE_BLEND, false,
+                       clippedToCanvas_);
             ++stats_.copies;
             return;
         }
     }
-    if (texture) {  // the vertices carry the colour
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
-    SDL_RenderGeometry(target_, texture, vertices, 5, indices, 12);
+    list_.Quad(texture, image ? image->id : 0, vertices, clippedToCanvas_);
 }
 
 Renderer::CachedTexture* Renderer::TextureOf(const engine::Asset<engine::Sprite>& sprite) {
@@ -455,8 +434,12 @@ bool Renderer::Keep(CachedTexture& entry, SDL_Surface* surface, std::string& why
     entry.width = surface->w;
     entry.height = surface->h;
     if (copies_) {
-        // As SDL keeps sprite textures, so that copies blend exactly as straight draws do.
-        entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        // In the format SDL would keep the texture in, so that copies blend exactly as
+        // straight draws do.
+        const Uint32 format = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                  ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)
+                                  : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+        entry.pixels = SDL_ConvertSurfaceFormat(surface, format, 0);
         if (!entry.pixels) {
             why = SDL_GetError();
             return false;
@@ -585,6 +568,7 @@ Renderer::CachedTexture* Renderer::DotTexture() {
     dot_.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                      kDotSize, kDotSize);
     if (!dot_.texture) return nullptr;
+    dot_.id = nextId_++;
     dot_.width = dot_.height = kDotSize;
     SDL_UpdateTexture(dot_.texture, nullptr, rgba.data(), kDotSize * 4);
     SDL_SetTextureBlendMode(dot_.texture, SDL_BLENDMODE_BLEND);

@@ -17,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "sdl/module/DrawList.h"
 #include "sdl/module/FontLibrary.h"
 #include "sdl/module/PreparedCopies.h"
 #include "sdl/TestCard.h"
@@ -53,6 +54,9 @@ public:
     // cache afresh.
     void SetPreparedCopies(bool on);
     bool preparedCopies() const { return copies_ != nullptr; }
+    // The output holds the last picture until the next draw (an off-screen surface does; a
+    // window's back buffer does not): then only what changed since is drawn again.
+    void SetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
 
     // Clears the whole output and draws the world into it; the caller presents.
     void Draw(engine::World& world);
@@ -62,7 +66,8 @@ public:
         int images = 0;
         int texts = 0;
         int particles = 0;
-        int copies = 0;  // images drawn from a prepared copy
+        int copies = 0;         // images drawn from a prepared copy
+        long long redrawn = 0;  // output pixels drawn afresh
         bool testCard = false;
     };
     const Stats& lastStats() const { return stats_; }
@@ -131,6 +136,8 @@ private:
     std::unordered_map<std::string, CachedTexture> texts_;
     CachedTexture dot_;
     std::unique_ptr<PreparedCopies> copies_;
+    DrawList list_;
+    bool keepsPicture_ = false;
     std::uint64_t nextId_ = 1;
     std::uint64_t drawCount_ = 0;
     Stats stats_;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,6 +312,83 @@ TEST_F(OffscreenTest, PreparedCopiesDrawWhatTheSoftwareRendererDrawsStraight) {
                 if (d > 2) ++unlike;
             }
         EXPECT_EQ(unlike, 0) << "worst difference " << worst;
+    }
+}
+
+TEST_F(OffscreenTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheFullRedraw) {
+    auto sprite = GradientSprite(31, 23);
+    Image* backdrop = PlaceImage(tw, "Backdrop", {0, 0, 1920, 1080}, {0.7f, 0.8f, 0.9f, 1});
+    auto place = [&](const char* name, Rect rect, float turn = 0) {
+        Image* image = PlaceImage(tw, name, rect, Color::White());
+        image->sprite = sprite;
+        auto* rt = testing_support::RectOf(image->gameObject());
+        rt->pivot = {0.5f, 0.5f};
+        rt->SetAnchoredPosition(rect.center());
+        rt->localEulerAngles = {0, 0, turn};
+        return image;
+    };
+    place("Still", {100, 100, 300, 300});
+    Image* moving = place("Moving", {300, 200, 300, 200});
+    Image* turning = place("Turning", {1000, 300, 300, 300}, 10);
+    Image* fading = place("Fading", {1400, 600, 300, 300});
+    Image* hiding = place("Hiding", {700, 700, 200, 200});
+    GameObject* label = testing_support::CreateUiObject(tw, "Label");
+    testing_support::RectOf(label)->sizeDelta = {600, 150};
+    auto* text = label->AddComponent<Text>();
+    text->text = "1";
+    text->fontSize = 90;
+    text->color = {0, 0, 0, 1};
+
+    // What each frame changes, after the first.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing, but the turned one is drawn from a copy now", [] {}},
+        {"one image moves over another",
+         [&] { testing_support::RectOf(moving->gameObject())->SetAnchoredPosition({330, 240}); }},
+        {"one turns a little", [&] {
+             testing_support::RectOf(turning->gameObject())->localEulerAngles = {0, 0, 14};
+         }},
+        {"one fades", [&] { fading->color.a = 0.5f; }},
+        {"the text changes", [&] { text->text = "22"; }},
+        {"one goes", [&] { hiding->gameObject()->SetActive(false); }},
+        {"it comes back", [&] { hiding->gameObject()->SetActive(true); }},
+        {"the moving one goes under the still one",
+         [&] { moving->gameObject()->SetSiblingIndex(1); }},
+        {"the backdrop is tinted", [&] { backdrop->color = {1, 0.6f, 0.6f, 1}; }},
+        {"nothing again", [] {}},
+    };
+    constexpr int kWidth = 1100, kHeight = 540;
+    auto tracked = Make(kWidth, kHeight);
+    const long long whole = static_cast<long long>(kWidth) * kHeight;
+    for (std::size_t frame = 0; frame <= changes.size(); ++frame) {
+        const char* what = frame == 0 ? "the first frame" : changes[frame - 1].first;
+        SCOPED_TRACE(what);
+        if (frame > 0) changes[frame - 1].second();
+        tracked->Draw(tw.world());
+        Keep(*tracked);
+        const long long redrawn = tracked->renderer().lastStats().redrawn;
+        const std::string name = what;
+        if (frame == 0 || name == "the backdrop is tinted") {
+            EXPECT_EQ(redrawn, whole);
+        } else if (name == "nothing again") {
+            EXPECT_EQ(redrawn, 0);
+        } else {
+            EXPECT_GT(redrawn, 0);
+            EXPECT_LT(redrawn, whole / 3);
+        }
+
+        auto straight = Make(kWidth, kHeight);
+        straight->renderer().SetPreparedCopies(false);
+        straight->renderer().SetKeepsPicture(false);
+        straight->Draw(tw.world());
+        const Picture expected(straight->surface()), seen(tracked->surface());
+        int unlike = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb a = seen.At(x, y), b = expected.At(x, y);
+                if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2)
+                    ++unlike;
+            }
+        EXPECT_EQ(unlike, 0);
     }
 }
 

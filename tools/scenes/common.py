@@ -15,6 +15,8 @@ MORE_SIZE = 200
 GUIDE_SIZE = (300, 360)     # the guide's box; its figures are drawn at 260 x 312
 FIGURE_SIZE = (260, 312)
 POPUP_SIZE = 658            # 1080 / 1.64: the level scales the popup to about 1
+FINAL_COLLIDER = (130, 150)  # an end-of-level object's collider: what meets the walls
+FINAL_STEP = 10             # the furthest it moves in one physics step (260 x 1.42 x 0.02)
 
 # Fireworks over the sky, in canvas units, with their colours.
 FIREWORKS = [((520, 860), "#FFD54FFF"), ((900, 960), "#FF6FA8FF"),

@@ -157,7 +157,7 @@ LAYOUTS = {
             {"type": "shaker", "id": "rockShake", "sprite": ROCK, "at": (1700, 700),
              "size": (180, 118)},
             {"type": "drum", "at": (455, 450)},
-            {"type": "lantern", "at": (530, 850)},
+            {"type": "lantern", "at": (530, 850), "post": 60},
             {"type": "pinwheel", "at": (1595, 840), "balloon": (720, 960)},
             {"type": "ambient", "id": "bubbles", "kind": "bubbles", "at": (1180, 460)},
             {"type": "ambient", "id": "bubbles2", "kind": "bubbles", "at": (620, 400)},

@@ -201,7 +201,14 @@ def level_scene(manifest, level):
                    comp("Salut", timeSalut=3, playClip=manifest["level"]["fireworksBang"]),
                ], children=fireworks)
 
-    level_children = [scenery, panel, home, popup, final_area(panel_top), arrow, more, more_gate]
+    # The end-of-level objects turn before their pictures, however they spin, reach a corner.
+    for sprite in level["finalObjects"]:
+        if sprite not in manifest["sprites"]:
+            fail(f"level {number}: end-of-level picture '{sprite}' is not in the manifest")
+    reach = max((max(manifest["sprites"][s]) for s in level["finalObjects"]), default=0) / 2
+    right_limit = min(area[0] for area in corners.values()) - reach
+    level_children = [scenery, panel, home, popup, final_area(panel_top, right_limit), arrow,
+                      more, more_gate]
     add_mini_game(manifest, level, level_fields, level_children)
     level_object = obj("level", "Level", rect=STRETCH,
                        components=[comp("Level", **level_fields)], children=level_children)

@@ -1,8 +1,8 @@
 """Pieces several scenes carry: the guide, a parental gate, the rate prompt, the loading
 overlay, the end-of-level area and a music player."""
 
-from .common import (CANVAS_H, CANVAS_W, FIGURE_SIZE, GUIDE_SIZE, LANGS, STRETCH, at, call,
-                     camel, comp, fail, image, obj)
+from .common import (CANVAS_H, CANVAS_W, FIGURE_SIZE, FINAL_COLLIDER, FINAL_STEP, GUIDE_SIZE,
+                     LANGS, STRETCH, at, call, camel, comp, fail, image, num, obj)
 
 # --- pieces of a scene -------------------------------------------------------------------------
 
@@ -147,9 +147,14 @@ def loading():
                                  comp("LocalizedText", key="menu.loading")])])
 
 
-def final_area(panel_top):
-    # The walls: "CollBottom" is the upper one and "CollDown" the lower, as the movers name
-    # them; the lower wall stands on the panel, so the catch happens over the picture.
+def final_area(panel_top, right_limit):
+    """Where the end-of-level objects wander. The walls: "CollBottom" is the upper one and
+    "CollDown" the lower, as the movers name them; the lower wall stands on the panel, so the
+    catch happens over the picture. The right wall keeps every object's centre left of
+    `right_limit`, so that none wanders over the arrow or the more-games button."""
+    right_wall = right_limit + FINAL_COLLIDER[0] / 2 - FINAL_STEP + 20
+    if right_wall > CANVAS_W:
+        fail(f"final area: its right wall at x {right_wall} is off the canvas")
     def wall(id_, name, anchor_min, anchor_max, size, collider, position=(0, 0)):
         return obj(id_, name, rect={"anchorMin": anchor_min, "anchorMax": anchor_max,
                                     "anchoredPosition": list(position),
@@ -157,7 +162,8 @@ def final_area(panel_top):
                    components=[comp("BoxCollider2D", isTrigger=True, size=collider)])
     return obj("finalArea", "FinalArea", rect=dict(STRETCH, pivot=[0, 0]), children=[
         wall("collLeft", "CollLeft", [0, 0], [0, 1], [40, 0], [40, CANVAS_H]),
-        wall("collRight", "CollRight", [1, 0], [1, 1], [40, 0], [40, CANVAS_H]),
+        wall("collRight", "CollRight", [1, 0], [1, 1], [40, 0], [40, CANVAS_H],
+             (num(right_wall - CANVAS_W), 0)),
         wall("collDown", "CollDown", [0, 0], [1, 0], [0, 40], [CANVAS_W, 40], (0, panel_top)),
         wall("collBottom", "CollBottom", [0, 1], [1, 1], [0, 40], [CANVAS_W, 40]),
     ])

@@ -1,6 +1,7 @@
 """Files the scenes share: animation controllers and clips, the end-of-level object template."""
 
-from .common import call, clip_file, comp, image, obj, rotation_curve, scale_curves
+from .common import (FINAL_COLLIDER, call, clip_file, comp, image, obj, rotation_curve,
+                     scale_curves)
 
 # --- the shared files ----------------------------------------------------------------------------
 def shared_files():
@@ -68,7 +69,7 @@ def shared_files():
         "final", "FinalObject", rect={"sizeDelta": [160, 240]}, components=[
             image(),
             comp("Rigidbody2D", bodyType="Kinematic"),
-            comp("BoxCollider2D", size=[130, 150]),
+            comp("BoxCollider2D", size=list(FINAL_COLLIDER)),
             comp("MoveScript", minspeed=120, maxspeed=260),
             comp("Button", onClick=[call("#final", "MoveScript", "OnObjectClick")]),
         ])]}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
@@ -87,15 +90,43 @@ TEST(CompletionTest, TheEndSequenceStoresTheLevelAndAfterOneSecondOpensTheWaysOn
     EXPECT_EQ(game::AccountData::CompletedLevelsInSession(), 1) << "the rate window counted it";
 }
 
-TEST(CompletionTest, EndOfLevelObjectsStartAtTheirPlaceAboveThePanel) {
+// The first at the start point high above the panel, each next one beside the one before
+// with room between them, none covering another; a row that would leave the area goes on in
+// the next one down.
+TEST(CompletionTest, EndOfLevelObjectsStartInARowAboveThePanelNoneCoveringAnother) {
     LevelWorld w;
+    w.prepare = [](Level& level) {
+        // Six balloons (60 x 80: reach 40) and three stars (70 x 70: reach 35).
+        auto balloon = level.FinalItems[0], star = level.FinalItems[1];
+        level.FinalItems = {balloon, balloon, star, balloon, balloon, star, balloon,
+                            balloon, star, balloon, balloon, balloon, balloon, balloon,
+                            balloon, balloon, balloon, balloon, balloon, balloon};
+    };
     Level& level = w.Open(3);
     level.CompleteLevel(false);
     // The frame in which they are made: nothing has moved them yet.
     ASSERT_TRUE(w.RunUntil([&] { return !FinalObjects(level).empty(); }, 2));
-    for (engine::GameObject* final : FinalObjects(level)) {
-        EXPECT_EQ(final->transform()->localPosition, Vec3(150, 750, 0));
+    const auto finals = FinalObjects(level);
+    ASSERT_EQ(finals.size(), 20u);
+    EXPECT_EQ(finals[0]->transform()->localPosition, Vec3(150, 750, 0));
+    EXPECT_EQ(finals[1]->transform()->localPosition, Vec3(250, 750, 0)) << "40 + 20 + 40";
+    EXPECT_EQ(finals[2]->transform()->localPosition, Vec3(345, 750, 0)) << "40 + 20 + 35";
+    const float areaRight = engine::RectTransform::Of(level.ParentFinalAnim.get())->rect().xMax();
+    std::string covering;
+    for (std::size_t i = 0; i < finals.size(); ++i) {
+        const auto* a = engine::RectTransform::Of(finals[i]);
+        const engine::Vec2 at = finals[i]->transform()->localPosition.xy();
+        EXPECT_LE(at.x + std::max(a->rect().width, a->rect().height) / 2, areaRight) << i;
+        for (std::size_t j = i + 1; j < finals.size(); ++j) {
+            const auto* b = engine::RectTransform::Of(finals[j]);
+            const engine::Vec2 gap = finals[j]->transform()->localPosition.xy() - at;
+            if (std::abs(gap.x) < (a->rect().width + b->rect().width) / 2 &&
+                std::abs(gap.y) < (a->rect().height + b->rect().height) / 2)
+                covering += " " + std::to_string(i) + "/" + std::to_string(j);
+        }
     }
+    EXPECT_EQ(covering, "") << "pairs that cover each other";
+    EXPECT_LT(finals.back()->transform()->localPosition.y, 750) << "a second row";
 }
 
 TEST(CompletionTest, TheRatePromptOrElseAnInterstitial) {

@@ -124,6 +124,113 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"Tree", {50, 0}, {10, 1000}, false, false}),
     [](const ::testing::TestParamInfo<WallCase>& info) { return info.param.wall; });
 
+// End-of-level objects share a parent, and keep out of each other's reach.
+class MoveScriptCrowdTest : public MoveScriptTest {
+public:
+    GameObject* area = nullptr;
+    void SetUp() override {
+        MoveScriptTest::SetUp();
+        // A frame for each physics step: every position they pass through is looked at.
+        tw->SetFixedDeltaTime(0.02f);
+        tw.SetFrameLength(0.02);
+        area = tw->CreateObject("FinalArea");
+    }
+    // A 40 x 40 wanderer (reach 20) at `at`, heading along `dir` at `pace` units a second.
+    MoveScript* Wanderer(Vec2 at, Vec2 dir, int pace) {
+        MoveScript* m = Mover(pace, pace, "Wanderer" + std::to_string(area->childCount()));
+        m->gameObject()->SetParent(area);
+        m->GetComponent<engine::BoxCollider2D>()->size = {40, 40};
+        m->transform()->localPosition = {at.x, at.y, 0};
+        planned.push_back({m, at, dir});
+        return m;
+    }
+    // Their first frame picks random directions and moves them: put them back at their
+    // places, headed the planned ways.
+    void SetOff() {
+        tw.Frame();
+        for (const Plan& p : planned) {
+            p.mover->transform()->localPosition = {p.at.x, p.at.y, 0};
+            p.mover->vx = p.dir.x;
+            p.mover->vy = p.dir.y;
+            p.mover->dir = p.dir;
+        }
+    }
+    struct Plan {
+        MoveScript* mover;
+        Vec2 at, dir;
+    };
+    std::vector<Plan> planned;
+};
+
+TEST_F(MoveScriptCrowdTest, TwoHeadingForEachOtherTurnBackAtArmsLengthAtTheirPace) {
+    MoveScript* a = Wanderer({-100, 0}, {1, 0}, 100);
+    MoveScript* b = Wanderer({100, 0}, {-1, 0}, 50);
+    SetOff();
+    float closest = 1e9f;
+    for (int i = 0; i < 150; ++i) {
+        tw.Frame();
+        closest = std::min(closest, (At(b) - At(a)).Length());
+    }
+    EXPECT_EQ(a->dir, Vec2(-1, 0));
+    EXPECT_EQ(b->dir, Vec2(1, 0));
+    EXPECT_EQ(a->dir, Vec2(a->vx, a->vy));
+    EXPECT_EQ(a->speed, 100);
+    EXPECT_EQ(b->speed, 50);
+    // They close in until their reaches touch (40), less at most one step of each.
+    EXPECT_GT(closest, 40 - 0.02f * 150 - 1e-3f);
+    EXPECT_LT(closest, 40 + 1e-3f);
+    EXPECT_GT((At(b) - At(a)).Length(), 200) << "parted again";
+}
+
+TEST_F(MoveScriptCrowdTest, OneGlancingOffAnotherAtRestLeavesItStillAndKeepsItsOwnSpeed) {
+    // Coming down to the right, it meets the resting one above its centre: mirrored on the
+    // line between them, it leaves up and to the right.
+    MoveScript* moving = Wanderer({-100, 30}, {1, -0.2f}, 100);
+    MoveScript* resting = Wanderer({0, 0}, {0, 0}, 100);
+    SetOff();
+    for (int i = 0; i < 90; ++i) tw.Frame();
+    EXPECT_EQ(resting->dir, Vec2(0, 0));
+    EXPECT_EQ(At(resting), Vec2(0, 0));
+    EXPECT_NEAR(moving->dir.Length(), Vec2(1, -0.2f).Length(), 1e-5);
+    EXPECT_GT(moving->dir.y, 0);
+    EXPECT_EQ(moving->dir, Vec2(moving->vx, moving->vy));
+}
+
+// A crowd in a small walled box, each in a random direction: whenever the picture is taken,
+// no two overlap by more than the last step brought them together.
+TEST_F(MoveScriptCrowdTest, ACrowdInASmallBoxNeverCoversOneAnother) {
+    engine::Random::InitState(5);
+    Wall("CollLeft", {-300, 0}, {40, 600});
+    Wall("CollRight", {300, 0}, {40, 600});
+    Wall("CollDown", {0, -200}, {800, 40});
+    Wall("CollBottom", {0, 200}, {800, 40});
+    std::vector<MoveScript*> crowd;
+    for (int i = 0; i < 6; ++i) {
+        crowd.push_back(Wanderer({-200.0f + 80 * static_cast<float>(i), 0}, {0, 0}, 0));
+        crowd.back()->minspeed = 120;
+        crowd.back()->maxspeed = 260;
+    }
+    tw.Frame();  // each sets off in a random direction
+    const float allowance = 2 * 260 * std::sqrt(2.0f) * 0.02f;
+    int meetings = 0;
+    float deepest = 0;
+    for (int step = 0; step < 50 * 30; ++step) {
+        tw.Frame();
+        for (std::size_t i = 0; i < crowd.size(); ++i)
+            for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+                const float gap = (At(crowd[i]) - At(crowd[j])).Length() - 40;
+                if (gap < 0) ++meetings;
+                deepest = std::min(deepest, gap);
+            }
+    }
+    EXPECT_GT(meetings, 0) << "they never met: the box is too big to tell";
+    EXPECT_GT(deepest, -allowance);
+    for (MoveScript* m : crowd) {
+        EXPECT_GT(At(m).x, -300);
+        EXPECT_LT(At(m).x, 300);
+    }
+}
+
 class MoveScriptCatchTest : public MoveScriptTest {
 public:
     MoveScript* star = nullptr;
