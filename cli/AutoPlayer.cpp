@@ -6,6 +6,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -66,23 +68,44 @@ bool IsLevelComplete(int level) {
     return engine::PlayerPrefs::GetInt(game::PrefKeys::CompleteLevel(level), 0) == 1;
 }
 
-// The finders of an item: AnimalClick, or ChangeCanvasOrder in its finding mode, named after
-// the item (with or without the suffix that keeps their buttons).
-std::vector<GameObject*> FindersOf(engine::World& world, const std::string& item,
-                                   bool includeInactive = false) {
-    auto named = [&item](const std::string& name) {
-        return name == item || name == item + game::Level::kStayButtonSuffix;
-    };
-    std::vector<GameObject*> finders;
-    for (auto* finder : world.FindObjectsOfType<game::AnimalClick>(includeInactive))
-        if (named(finder->AnimalName)) finders.push_back(finder->gameObject());
-    for (auto* finder : world.FindObjectsOfType<game::ChangeCanvasOrder>(includeInactive))
-        if (finder->ActionTypeAnimal == game::ActionType::ChangeOrder && named(finder->AnimalName))
-            finders.push_back(finder->gameObject());
-    return finders;
-}
-
 }  // namespace
+
+// The finders of every item: AnimalClick, or ChangeCanvasOrder in its finding mode, named
+// after the item (with or without the suffix that keeps their buttons). One walk of each kind
+// for the whole decision, instead of two walks for every item looked at.
+struct AutoPlayer::Finders {
+    struct Of {
+        std::vector<GameObject*> clicks, orders;  // in walk order, inactive ones too
+    };
+    std::unordered_map<std::string, Of> byItem;
+
+    explicit Finders(engine::World& world) {
+        for (auto* finder : world.FindObjectsOfType<game::AnimalClick>(true))
+            Add(finder->AnimalName, finder->gameObject(), &Of::clicks);
+        for (auto* finder : world.FindObjectsOfType<game::ChangeCanvasOrder>(true))
+            if (finder->ActionTypeAnimal == game::ActionType::ChangeOrder)
+                Add(finder->AnimalName, finder->gameObject(), &Of::orders);
+    }
+
+    // Under its name, and under the item's name without the suffix.
+    void Add(const std::string& name, GameObject* finder, std::vector<GameObject*> Of::*list) {
+        (byItem[name].*list).push_back(finder);
+        const std::string_view suffix = game::Level::kStayButtonSuffix;
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            (byItem[name.substr(0, name.size() - suffix.size())].*list).push_back(finder);
+    }
+
+    // As a walk by type would list them: the clicks, then the canvas-order finders.
+    std::vector<GameObject*> Get(const std::string& item, bool includeInactive) const {
+        std::vector<GameObject*> found;
+        const auto it = byItem.find(item);
+        if (it == byItem.end()) return found;
+        for (const auto* list : {&it->second.clicks, &it->second.orders})
+            for (GameObject* o : *list)
+                if (includeInactive || o->activeInHierarchy()) found.push_back(o);
+        return found;
+    }
+};
 
 AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript)
     : AutoPlayer(host, transcript, Settings{}) {}
@@ -91,6 +114,8 @@ AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript, Settings settin
     : host_(host), transcript_(transcript), settings_(settings),
       miniGames_(host, [this](Vec2 p, const std::string& line) { Tap(p, line); },
                  [this](GameObject& o) { return ReachablePoint(o); }) {}
+
+AutoPlayer::~AutoPlayer() = default;
 
 int AutoPlayer::CompletedLevels() {
     int complete = 0;
@@ -139,8 +164,23 @@ void AutoPlayer::Tap(Vec2 canvasPoint, const std::string& line) {
     nextDecision_ = now + settings_.thinkSeconds;
 }
 
-void AutoPlayer::RefreshHits() {
+bool AutoPlayer::PopupShowing() {
+    // The one seen last is most often still there: no walk over the scene for it.
+    if (auto* popup = popup_.get(); popup && popup->gameObject()->activeInHierarchy()) return true;
+    auto* popup = host_.world().FindObjectOfType<game::IconPopupController>();
+    popup_ = popup;
+    return popup != nullptr;
+}
+
+void AutoPlayer::RefreshHits() const {
+    if (hitsFresh_) return;
     engine::UiSystem::Of(host_.world()).Refresh();
+    hitsFresh_ = true;
+}
+
+const AutoPlayer::Finders& AutoPlayer::FindersNow() {
+    if (!finders_) finders_ = std::make_unique<Finders>(host_.world());
+    return *finders_;
 }
 
 std::optional<Vec2> AutoPlayer::ReachablePoint(GameObject& object) const {
@@ -151,6 +191,7 @@ std::optional<Vec2> AutoPlayer::ReachablePoint(GameObject& object) const {
     const Vec2 origin = corners[0];
     const Vec2 across = corners[3] - corners[0];
     const Vec2 up = corners[1] - corners[0];
+    RefreshHits();
     const engine::UiSystem& ui = engine::UiSystem::Of(host_.world());
     // The centre first, then further out: a child aims at the middle of what it sees.
     static constexpr float kSteps[] = {0.5f, 0.35f, 0.65f, 0.2f, 0.8f};
@@ -177,7 +218,9 @@ bool AutoPlayer::Step() {
         nextDecision_ = now + settings_.thinkSeconds;
         return false;
     }
-    RefreshHits();
+    // What the last decision saw is gone: the frame since may have changed anything.
+    hitsFresh_ = false;
+    finders_.reset();
     if (AnswerRatePrompt()) return false;
 
     bool done = false;
@@ -216,7 +259,7 @@ bool AutoPlayer::AnswerRatePrompt() {
 
 void AutoPlayer::InLevel(game::Level& level) {
     // A find is still on show (or flying into the panel): watch it to the end.
-    if (!host_.world().FindObjectsOfType<game::IconPopupController>().empty()) return;
+    if (PopupShowing()) return;
     if (miniGames_.Play(SceneName())) return;
     if (level._EndLevel) {
         CatchFinalObject(level);
@@ -242,7 +285,8 @@ bool AutoPlayer::TourProps(game::Level& level) {
 bool AutoPlayer::OpenHiddenItem(game::Level& level) {
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
-        for (GameObject* finder : FindersOf(host_.world(), item.AnimalName, true)) {
+        for (GameObject* finder : FindersNow().Get(item.AnimalName, true)) {
+            RefreshHits();  // the opener looks at what covers the finder
             auto choice = PropPlayer::OpenerOf(host_.world(), *finder,
                                                [this](GameObject& o) { return ReachablePoint(o); });
             if (!choice) continue;
@@ -257,7 +301,7 @@ bool AutoPlayer::OpenHiddenItem(game::Level& level) {
 bool AutoPlayer::TapNextItem(game::Level& level) {
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
-        for (GameObject* finder : FindersOf(host_.world(), item.AnimalName)) {
+        for (GameObject* finder : FindersNow().Get(item.AnimalName, false)) {
             if (!Tappable(*finder)) continue;
             if (auto point = ReachablePoint(*finder)) {
                 Tap(*point, "tap " + item.AnimalName + " in " + SceneName());

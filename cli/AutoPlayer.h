@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Math.h"
 
 namespace game {
+class IconPopupController;
 class Level;
 }  // namespace game
 
@@ -60,6 +62,7 @@ public:
 
     AutoPlayer(GameHost& host, std::ostream& transcript);
     AutoPlayer(GameHost& host, std::ostream& transcript, Settings settings);
+    ~AutoPlayer();
 
     // Looks at the state the last frame left and acts on it; true once every level is complete
     // and the menu is back (the runner's `until`).
@@ -80,6 +83,8 @@ private:
     // Says whether the menu shows the completed mark of a level just played (false if not).
     bool CheckMark(int level);
     void InLevel(game::Level& level);
+    // Whether a find popup is on show or flying into the panel.
+    bool PopupShowing();
     // True when it tapped.
     bool AnswerRatePrompt();
     // True when it tapped.
@@ -91,9 +96,14 @@ private:
     void CatchFinalObject(game::Level& level);
 
     // A canvas point where a tap lands on the object or one of its children, or nothing when
-    // it is hidden, covered or off the canvas. Uses the hit list of the last RefreshHits.
+    // it is hidden, covered or off the canvas.
     std::optional<engine::Vec2> ReachablePoint(engine::GameObject& object) const;
-    void RefreshHits();
+    // The UI's hit list as this frame left it, walked once per decision and only when a
+    // decision needs it (most frames it waits on a find or a tap).
+    void RefreshHits() const;
+    struct Finders;
+    // Every item's finders, gathered once per decision when it first looks for one.
+    const Finders& FindersNow();
     // Taps at a canvas point, says so in the transcript and waits before the next decision.
     void Tap(engine::Vec2 canvasPoint, const std::string& line);
     void Say(const std::string& line);
@@ -103,6 +113,9 @@ private:
     std::ostream& transcript_;
     Settings settings_;
     MiniGamePlayer miniGames_;
+    mutable bool hitsFresh_ = false;
+    std::unique_ptr<Finders> finders_;  // null until the decision needs them
+    engine::Ref<game::IconPopupController> popup_;  // the last one seen
     double nextDecision_ = 0;
     double lastAction_ = 0;
     // Since when the level's end-of-level objects have been out of reach (negative: they are

@@ -20,6 +20,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameLanguage.h"
 #include "game/app/GamePreferences.h"
+#include "game/app/LanguageVoices.h"
 #include "game/app/startup/AppStartup.h"
 #include "game/ads/AdsSdkProvider.h"
 #include "game/ads/AdvertisingManager.h"
@@ -150,6 +151,7 @@ bool GameHost::Boot(std::unique_ptr<engine::AudioDevice> device, std::string& er
         return false;
     }
     pack_->Install(*world_);
+    game::LanguageVoices::Follow(pack_);
 
     if (options_.headless) {
         // The rate prompt stores when it was shown: a headless run counts that date from a

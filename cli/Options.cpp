@@ -89,6 +89,9 @@ std::string UsageText() {
            "  --script FILE        feed timed input events from FILE (headless)\n"
            "  --screenshot OUT.png render one frame off screen to OUT.png ...\n"
            "  --at SECONDS         ... at this game time (default 0; 0 to 3600)\n"
+           "  --check-layout       ... and check that frame: no control over an item or\n"
+           "                       another control, none outside the 1920x1080 safe area,\n"
+           "                       no text out of its box; each fault is an error\n"
            "  --seconds S          simulate S seconds of game time, then quit (headless;\n"
            "                       0 to 3600)\n"
            "  --frame SECONDS      headless frame length (default 1/60; 0.001 to 0.25)\n"
@@ -145,6 +148,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--screenshot") {
             if (!(v = value(i, a))) return std::nullopt;
             o.screenshotPath = *v;
+        } else if (a == "--check-layout") {
+            o.checkLayout = true;
         } else if (a == "--at" || a == "--seconds" || a == "--frame") {
             if (!(v = value(i, a))) return std::nullopt;
             const TimeLimit* limit = nullptr;
@@ -205,6 +210,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + engine::Excerpt(a) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.checkLayout && o.screenshotPath.empty()) {
+        error = "--check-layout needs --screenshot: it checks the frame the screenshot draws";
+        return std::nullopt;
     }
     if (!o.traceFile.empty() && !o.trace) {
         error = "--trace-file needs --trace to say what to trace";

@@ -27,6 +27,7 @@ struct Options {
     std::string scriptPath;      // --script FILE: timed input events
     std::string screenshotPath;  // --screenshot OUT.png
     double screenshotAt = 0;     // --at SECONDS
+    bool checkLayout = false;    // --check-layout: check the screenshot's layout
     std::optional<std::uint64_t> seed;
     std::string language;        // --language CODE: en ru es it ch gr
     std::string prefsPath;       // --prefs PATH

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,17 @@ int RunHeadless(cli::Options options) {
     cli::HeadlessRunner::Summary summary = runner.Run(seconds, feedScript);
     bool shot = false;
     if (screenshot) {
-        shot = cli::TakeScreenshot(host, options.screenshotPath, error);
+        if (options.checkLayout) {
+            std::vector<std::string> problems;
+            std::ostringstream screen;
+            screen << host.world().activeScene().name() << " at " << std::fixed
+                   << std::setprecision(2) << seconds << " s";
+            shot = cli::TakeCheckedScreenshot(host, options.screenshotPath, screen.str(),
+                                              problems, error);
+            for (const std::string& problem : problems) engine::Log::Error("layout: " + problem);
+        } else {
+            shot = cli::TakeScreenshot(host, options.screenshotPath, error);
+        }
         if (!shot) engine::Log::Error("screenshot: " + error);
     }
     const std::string outcome = autoplay ? autoplay->Outcome() : std::string();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "sdl/DrawnLayout.h"
 #include "sdl/TestCard.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ class FrontEnd {
 public:
     // Bumped whenever this interface changes, so that a module left over from another build
     // is refused rather than called through the wrong table.
-    static constexpr int kInterfaceVersion = 1;
+    static constexpr int kInterfaceVersion = 2;
 
     virtual ~FrontEnd() = default;
 
@@ -58,10 +59,12 @@ public:
     // log): the game runs on without sound.
     virtual std::unique_ptr<engine::AudioDevice> OpenAudioOrSilent() const = 0;
     // The world as it is now drawn off screen, width x height pixels, with the test card on
-    // top if one is up, written to a PNG file. False with `error` set when it cannot be.
+    // top if one is up, written to a PNG file; with `layout`, also where each image and text
+    // of that frame landed. False with `error` set when it cannot be.
     virtual bool Capture(engine::World& world, const std::filesystem::path& file, int width,
                          int height, const std::filesystem::path& contentDir,
-                         const TestCardHooks& card, std::string& error) const = 0;
+                         const TestCardHooks& card, DrawnLayout* layout,
+                         std::string& error) const = 0;
 };
 
 // The front end, loaded the first time it is asked for (or linked in, where there is no

@@ -23,10 +23,10 @@ CONTENT = os.path.join(ROOT, "content")
 LEVELS = range(1, 9)
 
 
-def run_benchmarks(program, pattern, extra=()):
-    """Google-benchmark results by name: the median of three repetitions, in ns."""
+def run_benchmarks(program, pattern, extra=(), repetitions=3):
+    """Google-benchmark results by name: the median of the repetitions, in ns."""
     out = subprocess.run([os.path.join(BUILD, "bench", program), "--benchmark_filter=" + pattern,
-                          "--benchmark_format=json", "--benchmark_repetitions=3",
+                          "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
                           "--benchmark_report_aggregates_only=true", *extra],
                          check=True, capture_output=True, text=True).stdout
     results = {}
@@ -115,24 +115,35 @@ def main():
     row("software render 1080p, every pixel each frame, P99", f"Level{worst} {full[worst]:.1f} ms",
         "16.7 ms frame", f"{full[worst] / 16.7:.2f}x", "<= 8 ms", full[worst] <= 8)
 
+    # The core figures are nanoseconds per item, so they are taken as CPU time: on a shared
+    # machine a single-threaded loop's wall time also counts the time it waited for a core.
+    # Repetitions are interleaved at random, so a figure and its baseline share the machine's
+    # ups and downs rather than each getting a stretch of its own.
     core = run_benchmarks("bench_Core", "RoutineResume|VirtualCallPerItem|BareVirtualLoop|"
                           "FrameWithUpdatingComponents|TimersDueEveryFrame|StaggeredTimers|"
-                          "StartStop|FrameWithIdleObjects/0$")
-    virtual = core["BM_VirtualCallPerItem"]["ns"] / 10000
-    resume = core["BM_RoutineResume"]["ns"] / 10000
+                          "StartStop|FrameWithIdleObjects/0$",
+                          ["--benchmark_enable_random_interleaving=true"], repetitions=7)
+
+    def cpu(name):
+        b = core[name]
+        return b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+
+    def items(name):
+        """Items (resumes, starts) per iteration, as the benchmark counted them."""
+        return core[name]["items_per_second"] * cpu(name) * 1e-9
+
+    virtual = cpu("BM_VirtualCallPerItem") / 10000
+    resume = cpu("BM_RoutineResume") / 10000
     row("one-frame routine resume", f"{resume:.2f} ns", f"virtual call {virtual:.2f} ns",
         f"{resume / virtual:.2f}x", "<= 3x", resume <= 3 * virtual)
 
     # A frame's own cost (an empty world's frame) is not the routines': take it off, or at
     # 100 routines it would be most of what is measured.
-    empty_frame = core["BM_FrameWithIdleObjects/0"]["ns"]
+    empty_frame = cpu("BM_FrameWithIdleObjects/0")
 
     def per_routine(name, frames):
-        b = core[name]
-        if not frames:
-            return 1e9 / b["items_per_second"]
-        resumes = b["items_per_second"] * b["ns"] * 1e-9
-        return max(b["ns"] - empty_frame, 0) / resumes
+        spent = cpu(name) - (empty_frame if frames else 0)
+        return max(spent, 0) / items(name)
 
     for kind, name, frames in [("timers due every frame", "TimersDueEveryFrame", True),
                                ("staggered timers", "StaggeredTimers", True),
@@ -143,8 +154,8 @@ def main():
             f"{large:.1f} ns at 100,000", f"{small:.1f} ns at 100",
             f"{large / small:.2f}x", "<= 1.2x", large / small <= 1.2)
 
-    per_component = core["BM_FrameWithUpdatingComponents"]["ns"] / 10000
-    mixed = core["BM_BareVirtualLoop"]["ns"] / 10000
+    per_component = cpu("BM_FrameWithUpdatingComponents") / 10000
+    mixed = cpu("BM_BareVirtualLoop") / 10000
     row("per active component per frame, four types", f"{per_component:.2f} ns",
         f"one-type virtual loop {virtual:.2f} ns (four-type {mixed:.2f} ns)",
         f"{per_component / virtual:.2f}x", "< 1x (faster than a virtual call)",

@@ -546,6 +546,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
 
 struct AudioClip::Lazy {
     std::filesystem::path file;
+    std::once_flag opened;  // a deferred clip's header
+    bool broken = false;    // its header did not read: silent, of no length
     std::once_flag once;
     std::atomic<bool> decoded{false};
 };
@@ -579,6 +581,36 @@ std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::string& file,
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::DeferFile(const std::string& file) {
+    const std::filesystem::path path(file);
+    auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), 0, 0, 0);
+    clip->lazy_ = std::make_unique<Lazy>();
+    clip->lazy_->file = path;
+    clip->headerRead_.store(false, std::memory_order_release);
+    return clip;
+}
+
+bool AudioClip::Open() const {
+    if (!isOpened()) {
+        std::call_once(lazy_->opened, [this] {
+            Decoded decoded;
+            if (auto failure = ReadClip(lazy_->file, decoded, Read::Header)) {
+                Log::Error("Audio clip " + lazy_->file.string() + " plays silent: " +
+                           failure->problem);
+                lazy_->broken = true;
+                decoded = {};
+                decoded.sampleRate = 44100;
+                decoded.channels = 1;
+            }
+            sampleRate_ = decoded.sampleRate;
+            channels_ = decoded.channels;
+            frameCount_ = decoded.frames;
+            headerRead_.store(true, std::memory_order_release);
+        });
+    }
+    return !lazy_ || !lazy_->broken;
+}
+
 AudioClip::AudioClip(Passkey, std::string name, int sampleRate, int channels,
                      std::int64_t frames)
     : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), frameCount_(frames) {}
@@ -587,6 +619,10 @@ AudioClip::~AudioClip() = default;
 
 const std::vector<float>& AudioClip::samples() const {
     if (!lazy_) return samples_;
+    if (!Open()) {
+        lazy_->decoded.store(true, std::memory_order_release);
+        return samples_;  // no length, nothing to decode
+    }
     std::call_once(lazy_->once, [this] {
         Decoded decoded;
         auto failure = ReadClip(lazy_->file, decoded, Read::Whole);

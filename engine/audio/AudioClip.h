@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,15 +49,24 @@ public:
     // error and plays silence of its length.
     static std::shared_ptr<const AudioClip> OpenFile(const std::string& path,
                                                      std::string* error = nullptr);
+    // A clip of a file that is not even opened yet: named after the file's stem, its header
+    // is read (with OpenFile's checks) when it is first asked about or Open is called. A file
+    // that fails then logs an error and gives a silent clip of no length. Content loads make
+    // the voices of the languages not in use so.
+    static std::shared_ptr<const AudioClip> DeferFile(const std::string& path);
+    // Reads a deferred clip's header now; true when it opened (always for any other clip).
+    bool Open() const;
+    bool isOpened() const { return headerRead_.load(std::memory_order_acquire); }
+
     // Decodes a file's bytes at once; `error` gets the problem alone.
     static std::shared_ptr<const AudioClip> LoadFromMemory(std::string name,
                                                            std::string_view bytes,
                                                            std::string* error = nullptr);
 
     const std::string& name() const { return name_; }
-    int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
-    std::int64_t frameCount() const { return frameCount_; }
+    int sampleRate() const { return Header().sampleRate_; }
+    int channels() const { return Header().channels_; }
+    std::int64_t frameCount() const { return Header().frameCount_; }
     // Interleaved: frame f, channel c is samples()[f * channels() + c]. Safe from any thread;
     // the first call on an opened clip decodes it.
     const std::vector<float>& samples() const;
@@ -64,7 +74,9 @@ public:
 
     // Length in seconds, frames / rate, correctly rounded to float (what the game waits for).
     float length() const { return static_cast<float>(lengthSeconds()); }
-    double lengthSeconds() const { return static_cast<double>(frameCount_) / sampleRate_; }
+    double lengthSeconds() const {
+        return static_cast<double>(frameCount()) / Header().sampleRate_;
+    }
 
     class Passkey {
         friend class AudioClip;
@@ -74,12 +86,19 @@ public:
     ~AudioClip();
 
 private:
+    const AudioClip& Header() const {
+        if (!isOpened()) Open();
+        return *this;
+    }
+
     struct Lazy;                  // the file and its one decoding, for a clip opened lazily
     std::unique_ptr<Lazy> lazy_;  // null when the samples were given
     std::string name_;
-    int sampleRate_;
-    int channels_;
-    std::int64_t frameCount_;
+    // Written once more by the opening of a deferred clip, before headerRead_ says so.
+    mutable int sampleRate_;
+    mutable int channels_;
+    mutable std::int64_t frameCount_;
+    mutable std::atomic<bool> headerRead_{true};
     mutable std::vector<float> samples_;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "engine/core/Portability.h"
+#include "engine/core/RoutineFrames.h"
 
 // Routines are C++20 coroutines owned by the component that starts them:
 //
@@ -28,6 +30,11 @@ public:
         Scheduler* scheduler = nullptr;
         std::uint32_t slot = 0;  // the routine's record in the scheduler, once started
         std::uint32_t generation = 0;
+
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(compat::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -24,10 +25,7 @@ Coroutine Scheduler::Start(Component* owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
     std::uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
+    if (!freeSlots_.TakeLowest(slot)) {
         slot = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
     }
@@ -51,6 +49,28 @@ Coroutine Scheduler::Start(Component* owner, Routine routine) {
     Coroutine id{slot, r.generation};
     Resume(slot);
     return id;
+}
+
+void Scheduler::FreeSlots::Add(std::uint32_t slot) {
+    const std::size_t word = slot / 64;
+    if (word >= bits.size()) bits.resize(word + 1, 0);
+    if (word / 64 >= words.size()) words.resize(word / 64 + 1, 0);
+    bits[word] |= std::uint64_t{1} << (slot % 64);
+    words[word / 64] |= std::uint64_t{1} << (word % 64);
+    firstWord = std::min(firstWord, word / 64);
+}
+
+bool Scheduler::FreeSlots::TakeLowest(std::uint32_t& slot) {
+    for (std::size_t& w = firstWord; w < words.size(); ++w) {
+        if (!words[w]) continue;
+        const std::size_t word = w * 64 + static_cast<std::size_t>(std::countr_zero(words[w]));
+        const auto bit = static_cast<std::size_t>(std::countr_zero(bits[word]));
+        bits[word] &= bits[word] - 1;
+        if (!bits[word]) words[w] &= words[w] - 1;
+        slot = static_cast<std::uint32_t>(word * 64 + bit);
+        return true;
+    }
+    return false;
 }
 
 Scheduler::Record* Scheduler::Find(Coroutine routine) {
@@ -101,13 +121,34 @@ void Scheduler::Destroy(std::uint32_t slot) {
         if (r.next) records_[r.next].previous = r.previous;
     }
     r.previous = r.next = 0;
+    if (r.timed) {
+        r.timed = false;
+        ++staleTimers_;
+    }
     r.live = false;
     r.handle = {};
     r.owner = nullptr;
     ++r.generation;
     --live_;
-    freeSlots_.push_back(slot);
+    freeSlots_.Add(slot);
     handle.destroy();
+    if (staleTimers_ > dropStaleAt_) DropStaleTimers();
+}
+
+void Scheduler::DropStaleTimers() {
+    const std::size_t waiting = WaitingTimers();
+    // Look again once the count has doubled: a sweep is paid for by the stops before it.
+    dropStaleAt_ = std::max<std::size_t>(1024, 2 * staleTimers_);
+    if (staleTimers_ * 2 < waiting) return;
+    auto stale = [this](const Timer& t) { return IsStale(t.slot, t.generation); };
+    std::size_t dropped = std::erase_if(incomingGame_, stale) + std::erase_if(incomingReal_, stale);
+    const std::size_t before = gameTimers_.size() + realTimers_.size();
+    gameTimers_.RemoveIf(stale);
+    realTimers_.RemoveIf(stale);
+    dropped += before - gameTimers_.size() - realTimers_.size();
+    // Waits already taken from the wheels for this frame are counted as they are reached.
+    staleTimers_ -= std::min(dropped, staleTimers_);
+    dropStaleAt_ = std::max<std::size_t>(1024, 2 * staleTimers_);
 }
 
 void Scheduler::RegisterOther(std::uint32_t slot, WaitKind kind, double seconds) {
@@ -124,11 +165,13 @@ void Scheduler::RegisterOther(std::uint32_t slot, WaitKind kind, double seconds)
                 break;
             }
             timer.due = gameTime + seconds;
-            incomingGame_.push_back(timer);
+            AddTimer(gameTimers_, incomingGame_, timer, gameTime);
+            r.timed = true;
             break;
         case WaitKind::RealSeconds:
             timer.due = realTime + seconds;
-            incomingReal_.push_back(timer);
+            AddTimer(realTimers_, incomingReal_, timer, realTime);
+            r.timed = true;
             break;
         case WaitKind::EndOfFrame:
             endOfFrameWaiters_.push_back({slot, r.generation});
@@ -137,6 +180,15 @@ void Scheduler::RegisterOther(std::uint32_t slot, WaitKind kind, double seconds)
             physicsWaiters_.push_back({slot, r.generation});
             break;
     }
+}
+
+void Scheduler::AddTimer(TimerWheel& wheel, std::vector<Timer>& incoming, const Timer& timer,
+                         double now) {
+    // A wait that could already count as over in this frame's clock waits for the next
+    // frame's; any other goes into the wheel at once (this frame's due waits, if not yet
+    // taken, stop short of it).
+    if (timer.due <= now + kTimeTolerance) incoming.push_back(timer);
+    else wheel.Insert(timer);
 }
 
 void Scheduler::BeginFrame() {
@@ -152,16 +204,28 @@ void Scheduler::BeginFrame() {
 }
 
 void Scheduler::ResumeTimers(TimerWheel& wheel, double now) {
-    // What is due is fixed before any of it runs: new waits go to the incoming lists.
+    // What is due is fixed before any of it runs: a wait begun by a resumed routine ends
+    // after `now` (or waits in the incoming list), so it is not among them.
     dueTimers_.clear();
     wheel.TakeDue(now + kTimeTolerance, dueTimers_);
-    for (std::size_t i = 0; i < dueTimers_.size(); ++i)
-        ResumeIfLive(Waiter{dueTimers_[i].slot, dueTimers_[i].generation});
+    for (std::size_t i = 0; i < dueTimers_.size(); ++i) {
+        Prefetch(dueTimers_, i);
+        const Timer& t = dueTimers_[i];
+        if (IsStale(t.slot, t.generation)) {
+            if (staleTimers_) --staleTimers_;
+            continue;
+        }
+        records_[t.slot].timed = false;
+        Resume(t.slot);
+    }
 }
 
 void Scheduler::ResumeDue() {
     // Resumed routines add to incomingNextFrame_, never to this list.
-    for (const Waiter& w : nextFrame_) ResumeIfLive(w);
+    for (std::size_t i = 0; i < nextFrame_.size(); ++i) {
+        Prefetch(nextFrame_, i);
+        ResumeIfLive(nextFrame_[i]);
+    }
     nextFrame_.clear();
     ResumeTimers(gameTimers_, gameTime);
     ResumeTimers(realTimers_, realTime);

@@ -34,6 +34,11 @@ public:
     void StopAll(Component* owner);
     bool IsRunning(Coroutine routine) const;
     std::size_t LiveRoutines() const { return live_; }
+    // Timed waits held, stopped routines' ones that are not yet dropped included.
+    std::size_t WaitingTimers() const {
+        return gameTimers_.size() + realTimers_.size() + incomingGame_.size() +
+               incomingReal_.size();
+    }
 
     // Delayed calls of an operation by name.
     void Invoke(Component* owner, std::string operation, double delay);
@@ -72,6 +77,7 @@ private:
         bool live = false;
         bool running = false;
         bool stopped = false;
+        bool timed = false;  // an entry of a timing wheel (or its incoming list) is its wait
     };
     using Timer = TimerWheel::Timer;
     struct Waiter {
@@ -91,21 +97,49 @@ private:
     void Resume(std::uint32_t slot);
     void Destroy(std::uint32_t slot);
     void RegisterOther(std::uint32_t slot, WaitKind kind, double seconds);
+    void AddTimer(TimerWheel& wheel, std::vector<Timer>& incoming, const Timer& timer, double now);
     void ResumeWaiters(std::vector<Waiter>& waiters);
     void ResumeTimers(TimerWheel& wheel, double now);
     void ResumeIfLive(Waiter w) {
         const Record& r = records_[w.slot];
         if (r.live && r.generation == w.generation) Resume(w.slot);
     }
+    // Readies the record and frame that a resume `ahead` places on will touch: at 100,000
+    // routines they are out of cache, and the order of timed waits is not memory order.
+    template <class List>
+    void Prefetch(const List& list, std::size_t i) const {
+        constexpr std::size_t kAhead = 8;
+        if (i + 2 * kAhead < list.size()) __builtin_prefetch(&records_[list[i + 2 * kAhead].slot]);
+        if (i + kAhead < list.size())
+            __builtin_prefetch(records_[list[i + kAhead].slot].handle.address());
+    }
+    bool IsStale(std::uint32_t slot, std::uint32_t generation) const {
+        const Record& r = records_[slot];
+        return !r.live || r.generation != generation;
+    }
+    // Drops stopped routines' timed waits once they are most of what waits, so stopping
+    // costs O(1) and what waits stays in proportion to what runs.
+    void DropStaleTimers();
     static std::string Describe(const Component* owner);
 
     friend struct Routine::promise_type;
     void ReportException(std::uint32_t slot, std::exception_ptr error);
 
     std::vector<Record> records_{Record{}};  // slot 0 is the null routine; index, never hold
-    std::vector<std::uint32_t> freeSlots_;
+    // Free record slots, the lowest taken first: records of routines started together sit
+    // together and are walked in memory order, however routines were stopped before.
+    struct FreeSlots {
+        std::vector<std::uint64_t> bits;   // a bit per slot
+        std::vector<std::uint64_t> words;  // a bit per word of `bits` that has a free slot
+        std::size_t firstWord = 0;         // words before this one are all zero
+        void Add(std::uint32_t slot);
+        bool TakeLowest(std::uint32_t& slot);
+    };
+    FreeSlots freeSlots_;
     std::size_t live_ = 0;
     std::uint64_t sequence_ = 0;
+    std::size_t staleTimers_ = 0;  // timed waits whose routine stopped
+    std::size_t dropStaleAt_ = 1024;
 
     TimerWheel gameTimers_, realTimers_;
     std::vector<Timer> incomingGame_, incomingReal_, dueTimers_;

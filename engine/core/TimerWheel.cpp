@@ -9,9 +9,11 @@ namespace engine {
 namespace {
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
-bool Earlier(const TimerWheel::Timer& a, const TimerWheel::Timer& b) {
-    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-}
+struct Earlier {
+    bool operator()(const TimerWheel::Timer& a, const TimerWheel::Timer& b) const {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    }
+};
 }  // namespace
 
 std::uint64_t TimerWheel::TickOf(double seconds) {
@@ -21,22 +23,22 @@ std::uint64_t TimerWheel::TickOf(double seconds) {
     return static_cast<std::uint64_t>(seconds * kTicksPerSecond);
 }
 
-void TimerWheel::Place(const Entry& entry) {
-    std::uint64_t tick = std::max(entry.tick, now_);
+void TimerWheel::Place(const Timer& timer) {
+    std::uint64_t tick = std::max(TickOf(timer.due), now_);
     std::uint64_t differing = tick ^ now_;
     int level = differing ? (std::bit_width(differing) - 1) / kBits : 0;
     if (level >= kLevels) {
-        far_.push_back(entry);
+        far_.push_back(timer);
         return;
     }
     std::uint64_t index = (tick >> (level * kBits)) & (kSlots - 1);
-    slots_[level][index].push_back(Entry{entry.timer, tick});
+    slots_[level][index].push_back(timer);
     occupied_[level] |= std::uint64_t{1} << index;
 }
 
 void TimerWheel::Insert(const Timer& timer) {
     ++size_;
-    Place(Entry{timer, TickOf(timer.due)});
+    Place(timer);
 }
 
 // now_ has just entered a new block of level-0 slots: bring the waits of the matching slot
@@ -45,25 +47,62 @@ void TimerWheel::Cascade() {
     for (int level = 1; level < kLevels; ++level) {
         std::uint64_t index = (now_ >> (level * kBits)) & (kSlots - 1);
         if (occupied_[level] & (std::uint64_t{1} << index)) {
-            Slot moving;
-            moving.swap(slots_[level][index]);
+            moving_.clear();
+            moving_.swap(slots_[level][index]);
             occupied_[level] &= ~(std::uint64_t{1} << index);
-            for (const Entry& e : moving) Place(e);
+            for (const Timer& t : moving_) Place(t);
         }
         if (index != 0) return;
     }
-    Slot moving;
-    moving.swap(far_);
-    for (const Entry& e : moving) {
-        if (e.tick == kNever) far_.push_back(e);
-        else Place(e);
+    moving_.clear();
+    moving_.swap(far_);
+    for (const Timer& t : moving_) {
+        if (TickOf(t.due) == kNever) far_.push_back(t);
+        else Place(t);
     }
 }
 
 void TimerWheel::Drain(Slot& slot, std::vector<Timer>& out) {
-    for (const Entry& e : slot) out.push_back(e.timer);
+    const std::size_t first = out.size();
     size_ -= slot.size();
+    if (out.empty()) {
+        out.swap(slot);  // the slot keeps the buffer the caller is done with
+    } else {
+        out.insert(out.end(), slot.begin(), slot.end());
+    }
     slot.clear();
+    Order(out, first);
+}
+
+void TimerWheel::Order(std::vector<Timer>& out, std::size_t first) {
+    const std::size_t n = out.size() - first;
+    Timer* data = out.data() + first;
+    runs_.clear();
+    runs_.push_back(0);
+    for (std::size_t i = 1; i < n; ++i)
+        if (Earlier{}(data[i], data[i - 1])) runs_.push_back(i);
+    if (runs_.size() == 1) return;
+    runs_.push_back(n);
+    merged_.resize(n);
+    Timer* from = data;
+    Timer* to = merged_.data();
+    // runs_ holds the bounds of the runs: merge neighbours until one run is left.
+    while (runs_.size() > 2) {
+        std::size_t kept = 0, k = 0;
+        for (; k + 2 < runs_.size(); k += 2) {
+            std::merge(from + runs_[k], from + runs_[k + 1], from + runs_[k + 1],
+                       from + runs_[k + 2], to + runs_[k], Earlier{});
+            runs_[kept++] = runs_[k];
+        }
+        if (k + 1 < runs_.size()) {  // a last run without a partner
+            std::copy(from + runs_[k], from + runs_[k + 1], to + runs_[k]);
+            runs_[kept++] = runs_[k];
+        }
+        runs_[kept++] = n;
+        runs_.resize(kept);
+        std::swap(from, to);
+    }
+    if (from != data) std::copy(from, from + n, data);
 }
 
 // The tick at which the wheel next has work: the first non-empty level-0 slot from now on,
@@ -85,8 +124,8 @@ std::uint64_t TimerWheel::NextWork(bool& cascade) const {
         }
     }
     cascade = true;
-    for (const Entry& e : far_)
-        if (e.tick != kNever) return ((now_ >> (kLevels * kBits)) + 1) << (kLevels * kBits);
+    for (const Timer& t : far_)
+        if (TickOf(t.due) != kNever) return ((now_ >> (kLevels * kBits)) + 1) << (kLevels * kBits);
     return kNever;
 }
 
@@ -118,14 +157,18 @@ void TimerWheel::TakeDue(double limit, std::vector<Timer>& out) {
     if (occupied_[0] & (std::uint64_t{1} << index)) {
         Slot& slot = slots_[0][index];
         auto kept = std::stable_partition(slot.begin(), slot.end(),
-                                          [&](const Entry& e) { return e.timer.due > limit; });
-        for (auto it = kept; it != slot.end(); ++it) out.push_back(it->timer);
+                                          [&](const Timer& t) { return t.due > limit; });
+        const std::size_t from = out.size();
+        out.insert(out.end(), kept, slot.end());
         size_ -= static_cast<std::size_t>(slot.end() - kept);
         slot.erase(kept, slot.end());
         if (slot.empty()) occupied_[0] &= ~(std::uint64_t{1} << index);
+        Order(out, from);
     }
-    if (!std::is_sorted(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Earlier))
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Earlier);
+    // Slots come out in tick order, and a tick's waits are all later than an earlier tick's,
+    // so ordered slots make an ordered whole; this only guards that reasoning.
+    if (!std::is_sorted(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Earlier{}))
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Earlier{});
 }
 
 }  // namespace engine

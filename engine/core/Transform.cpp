@@ -50,6 +50,22 @@ Affine2D Transform::LocalToWorld() const {
     return m;
 }
 
+void Transform::AppendLocalMapInputs(std::vector<std::uint32_t>& out) const {
+    AppendBits(out, localPosition, localEulerAngles, localScale);
+}
+
+void Transform::AppendWorldMapInputs(std::vector<std::uint32_t>& out) const {
+    for (const Transform* t = this; t; t = t->parent()) {
+        const auto address = reinterpret_cast<std::uintptr_t>(t);
+        out.push_back(static_cast<std::uint32_t>(address));
+        out.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(address) >> 32));
+        const std::size_t start = out.size();
+        out.push_back(0);  // how many words this one adds: no two chains read the same
+        t->AppendLocalMapInputs(out);
+        out[start] = static_cast<std::uint32_t>(out.size() - start);
+    }
+}
+
 Vec3 Transform::position() const {
     Affine2D m = LocalToWorld();
     return {m.tx, m.ty, localPosition.z};

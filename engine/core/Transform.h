@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -30,6 +34,10 @@ public:
     // The local map that places this object in its parent's space.
     virtual Affine2D LocalMatrix() const;
     Affine2D LocalToWorld() const;
+    // Appends, bit for bit, everything LocalToWorld is worked out from: each transform up
+    // the chain and the state its local map reads. Equal inputs give the same map and the
+    // same side effects, so a cache that compares them knows when to work it out again.
+    void AppendWorldMapInputs(std::vector<std::uint32_t>& out) const;
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -38,6 +46,18 @@ public:
     Vec3 lossyScale() const;
 
     static void Describe(TypeBuilder<Transform>& t);
+
+protected:
+    // The fields of this transform alone that its local map reads.
+    virtual void AppendLocalMapInputs(std::vector<std::uint32_t>& out) const;
+    // The bits of a few vectors' floats, in one go.
+    template <class... V>
+    static void AppendBits(std::vector<std::uint32_t>& out, const V&... v) {
+        static_assert(((sizeof(V) % sizeof(float) == 0) && ...));
+        std::size_t at = out.size();
+        out.resize(at + ((sizeof(V) / sizeof(float)) + ...));
+        ((std::memcpy(out.data() + at, &v, sizeof(V)), at += sizeof(V) / sizeof(float)), ...);
+    }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/AssetSource.h"
 #include "engine/data/ContentPath.h"
@@ -62,6 +63,25 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
     if (asset) paths_.emplace(asset.get(), name);
     entries_[key] = std::move(entry);
     return asset;
+}
+
+void AssetCache::SetClipVariants(std::string folder, std::string current) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!current.empty() && current.back() != '/') current += '/';
+    variantFolder_ = std::move(folder);
+    currentVariant_ = std::move(current);
+    if (variantFolder_.empty()) return;
+    const std::string now = variantFolder_ + currentVariant_;
+    for (const auto& [key, entry] : entries_)
+        if (key.first == typeid(AudioClip) && entry.asset && key.second.starts_with(now))
+            static_cast<const AudioClip*>(entry.asset.get())->Open();
+}
+
+bool AssetCache::DefersClip(std::string_view path) const {
+    if (thorough_ || variantFolder_.empty() || !path.starts_with(variantFolder_)) return false;
+    const std::string_view rest = path.substr(variantFolder_.size());
+    // Only files inside a subfolder are variants; the folder's own files are shared.
+    return rest.find('/') != std::string_view::npos && !rest.starts_with(currentVariant_);
 }
 
 std::string AssetCache::PathOf(const void* asset) const {

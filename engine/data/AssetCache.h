@@ -50,6 +50,16 @@ public:
     bool thorough() const { return thorough_; }
     void SetThorough(bool thorough) { thorough_ = thorough; }
 
+    // Sound variants kept in one subfolder each of `folder` ("audio/voice/", a language per
+    // subfolder): a clip in another subfolder than `current` ("en") is only found and named
+    // at load, and opened when its subfolder becomes current (or when first asked about), so
+    // that the variants not in use cost nothing. Setting another `current` opens the loaded
+    // clips of that subfolder at once; a file that fails then logs its error and plays
+    // silent. A thorough cache defers nothing. An empty folder stops the deferring.
+    void SetClipVariants(std::string folder, std::string current);
+    // Whether the clip at this (normalised) path is deferred when it loads.
+    bool DefersClip(std::string_view path) const;
+
     // Drops the assets nothing but the cache holds (failures are kept, to be reported once).
     void ReleaseUnused();
 
@@ -73,6 +83,8 @@ private:
     std::map<Key, Entry> entries_;
     std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
     bool thorough_ = false;
+    std::string variantFolder_;   // "audio/voice/", or empty: nothing deferred
+    std::string currentVariant_;  // "en/"
     // Where each listed asset came from; an entry goes with its asset.
     std::unordered_map<const void*, std::string> paths_;
 };

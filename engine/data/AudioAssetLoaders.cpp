@@ -21,6 +21,7 @@ std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
         return nullptr;
     // A checking load decodes, so that what only the decoder finds is reported too.
     if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
+    if (source.cache().DefersClip(source.path())) return AudioClip::DeferFile(source.file());
     return AudioClip::OpenFile(source.file(), &error);
 }
 

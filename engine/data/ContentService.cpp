@@ -1,5 +1,6 @@
 #include "engine/data/ContentService.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -38,7 +39,27 @@ SceneLoader::Result ContentService::LoadScene(std::string_view path, Diagnostics
         return {};
     }
     SceneLoader loader(world_, diagnostics, &pack_->assets(), this);
-    return loader.LoadText(*text, *normal, parent);
+    const Json* document = Parsed(*normal, *text);
+    if (!document) return loader.LoadText(*text, *normal, parent);  // says what is wrong
+    return loader.Load(*document, *normal, parent);
+}
+
+const Json* ContentService::Parsed(const std::string& path, std::string& text) {
+    // Parsing is most of a scene load, and the menu comes back after every level: the last
+    // scene files stay parsed while their text is the same.
+    for (std::size_t i = 0; i < parsed_.size(); ++i) {
+        if (parsed_[i].path != path || parsed_[i].text != text) continue;
+        std::rotate(parsed_.begin(), parsed_.begin() + static_cast<std::ptrdiff_t>(i),
+                    parsed_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return parsed_.front().document.get();
+    }
+    std::string error;
+    auto document = JsonParser::Parse(text, error);
+    if (!document) return nullptr;
+    if (parsed_.size() == kParsedScenes) parsed_.pop_back();
+    parsed_.insert(parsed_.begin(), ParsedScene{path, std::move(text),
+                                                std::make_shared<const Json>(std::move(*document))});
+    return parsed_.front().document.get();
 }
 
 GameObject* ContentService::Holder() {

@@ -54,12 +54,21 @@ private:
         LoadedIds ids;
     };
     Template* Find(std::string_view path, Diagnostics& diagnostics, std::string& error);
+    // The scene file's document, parsed now or kept from an earlier load of the same text
+    // (which it may take); null when it does not parse.
+    const Json* Parsed(const std::string& path, std::string& text);
     GameObject* Holder();
 
     World& world_;
     std::shared_ptr<ContentPack> pack_;
     std::map<std::string, Template, std::less<>> templates_;
     Ref<GameObject> holder_;
+    struct ParsedScene {
+        std::string path, text;
+        std::shared_ptr<const Json> document;
+    };
+    static constexpr std::size_t kParsedScenes = 2;  // the menu and the level left or next
+    std::vector<ParsedScene> parsed_;                // the last used first
 };
 
 }  // namespace engine

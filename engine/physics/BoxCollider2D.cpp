@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,12 @@ void BoxCollider2D::Awake() {
                  std::to_string(fixed.x) + ", " + std::to_string(fixed.y) + ")" +
                  (fixed.x > 0 && fixed.y > 0 ? "" : ", which touches nothing"));
     size = fixed;
+}
+
+void BoxCollider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
+    Collider2D::AppendShapeInputs(out);
+    out.push_back(std::bit_cast<std::uint32_t>(size.x));
+    out.push_back(std::bit_cast<std::uint32_t>(size.y));
 }
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {

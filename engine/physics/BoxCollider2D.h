@@ -13,6 +13,9 @@ public:
     void Awake() override;
 
     static void Describe(TypeBuilder<BoxCollider2D>& t);
+
+protected:
+    void AppendShapeInputs(std::vector<std::uint32_t>& out) const override;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/CircleCollider2D.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,11 @@ void CircleCollider2D::Awake() {
                  " must be positive; using " + std::to_string(fixed) +
                  (fixed > 0 ? "" : ", which touches nothing"));
     radius = fixed;
+}
+
+void CircleCollider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
+    Collider2D::AppendShapeInputs(out);
+    out.push_back(std::bit_cast<std::uint32_t>(radius));
 }
 
 void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {

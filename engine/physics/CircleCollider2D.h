@@ -14,6 +14,9 @@ public:
     void Awake() override;
 
     static void Describe(TypeBuilder<CircleCollider2D>& t);
+
+protected:
+    void AppendShapeInputs(std::vector<std::uint32_t>& out) const override;
 };
 
 }  // namespace engine

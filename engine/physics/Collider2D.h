@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Shape2D.h"
@@ -24,12 +27,18 @@ public:
     Rigidbody2D* attachedRigidbody() const;
     // Where the collider is in the world now, from its object's transform.
     virtual Shape2D WorldShape() const = 0;
+    // The same, worked out again only when a transform up the chain or the collider's own
+    // fields changed since the last call (the physics step asks every collider every step,
+    // and most never move).
+    const Shape2D& CurrentShape() const;
     bool OverlapPoint(Vec2 worldPoint) const { return WorldShape().Contains(worldPoint); }
 
     void OnEnable() override;
     void OnDisable() override;
 
 protected:
+    // The collider's own fields its shape is worked out from.
+    virtual void AppendShapeInputs(std::vector<std::uint32_t>& out) const;
     template <class T>
     static void DescribeCommon(TypeBuilder<T>& t) {
         t.Field("isTrigger", &Collider2D::isTrigger);
@@ -40,6 +49,8 @@ private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;
     std::int32_t slot_ = -1;
+    mutable std::vector<std::uint32_t> shapeInputs_;  // what shape_ was worked out from
+    mutable Shape2D shape_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <tuple>
 
@@ -64,6 +65,7 @@ void PhysicsSystem::Remove(Collider2D& c) {
     contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
                                    [&](const Pair& p) { return p.a == id || p.b == id; }),
                     contacts_.end());
+    contactsChanged_ = true;
 }
 
 bool PhysicsSystem::IsTouching(const Collider2D& a, const Collider2D& b) const {
@@ -93,16 +95,29 @@ void PhysicsSystem::PhysicsStep() {
     began_.clear();
 }
 
+bool PhysicsSystem::Entry::operator==(const Entry& o) const {
+    // Shapes bit for bit: equal floats that are not the same bits (0 and -0) count as a move.
+    return collider == o.collider && id == o.id && body == o.body && moving == o.moving &&
+           trigger == o.trigger && std::memcmp(&shape, &o.shape, sizeof shape) == 0;
+}
+
 void PhysicsSystem::FindContacts() {
+    entries_.swap(previous_);
     entries_.clear();
     for (Collider2D* c : colliders_) {
         if (!c->isActiveAndEnabled()) continue;
-        Shape2D shape = c->WorldShape();
+        const Shape2D& shape = c->CurrentShape();
         if (shape.kind == Shape2D::Kind::None) continue;
         Rigidbody2D* body = c->attachedRigidbody();
         if (body && !body->isActiveAndEnabled()) body = nullptr;
-        entries_.push_back({c, body, body && body->isMoving(), shape});
+        entries_.push_back({c, c->id(), body, body && body->isMoving(), c->isTrigger, shape});
     }
+    // Nothing moved, came or went since the last step: the same contacts go on, none begins.
+    if (entries_ == previous_ && !contactsChanged_) {
+        began_.clear();
+        return;
+    }
+    contactsChanged_ = false;
     order_.resize(entries_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
@@ -115,7 +130,7 @@ void PhysicsSystem::FindContacts() {
         for (std::size_t j = i + 1; j < order_.size(); ++j) {
             const Entry& b = entries_[order_[j]];
             if (b.shape.min.x > a.shape.max.x) break;  // nothing further along can touch a
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+            if (!a.trigger && !b.trigger) continue;
             if (!a.moving && !b.moving) continue;
             if (a.body && a.body == b.body) continue;
             if (!a.shape.Overlaps(b.shape)) continue;

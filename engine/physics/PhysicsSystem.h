@@ -22,7 +22,9 @@ class Rigidbody2D;
 // one of them is disabled or deactivated) a new overlap is a new contact.
 //
 // Contacts are found with a sweep over the colliders' bounds sorted along x, so a step costs
-// about n log n plus the pairs whose bounds overlap.
+// about n log n plus the pairs whose bounds overlap. Each collider's shape is kept until its
+// transforms or fields change, and a step in which nothing moved, came or went keeps the
+// contacts it has without a sweep.
 class PhysicsSystem final : public EngineSystem {
 public:
     SystemOrder order() const override { return SystemOrder::Physics; }
@@ -52,9 +54,12 @@ private:
     };
     struct Entry {
         Collider2D* collider;
+        ObjectId id;        // the collider's
         Rigidbody2D* body;  // null when it has none or the body is disabled
         bool moving;
+        bool trigger;
         Shape2D shape;
+        bool operator==(const Entry& o) const;
     };
 
     static Pair MakePair(ObjectId x, ObjectId y);
@@ -72,6 +77,8 @@ private:
     std::vector<Pair> contacts_;  // sorted
     // Reused every step, so that a step allocates nothing once they have grown.
     std::vector<Entry> entries_;
+    std::vector<Entry> previous_;  // the last step's, to tell when nothing moved
+    bool contactsChanged_ = false;  // contacts ended outside a step since the last one
     std::vector<std::uint32_t> order_;
     std::vector<Pair> found_, began_;
     std::vector<ObjectId> receivers_;

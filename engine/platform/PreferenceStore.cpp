@@ -5,6 +5,7 @@
 #include "engine/core/Portability.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/PersistentStorage.h"
+#include "engine/platform/SqliteLibrary.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -34,6 +35,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+const SqliteLibrary& Sql() { return SqliteLibrary::Loaded(); }
 
 // Marks a database as one of our stores ("SFPS"), so that another program's database found at
 // our path is recognised as foreign instead of being taken for an empty store.
@@ -72,10 +75,10 @@ using Value = std::variant<std::int32_t, FloatBits, std::string>;
 using ValueMap = std::map<std::string, Value, std::less<>>;
 
 struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    void operator()(sqlite3* db) const { Sql().close_v2(db); }
 };
 struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    void operator()(sqlite3_stmt* statement) const { Sql().finalize(statement); }
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
@@ -101,7 +104,7 @@ struct Failure {
 };
 
 Failure FromSqlite(sqlite3* db, int rc) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::string text = db ? Sql().errmsg(db) : Sql().errstr(rc);
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -112,7 +115,7 @@ Failure FromSqlite(sqlite3* db, int rc) {
 
 std::optional<Failure> Prepare(sqlite3* db, const char* sql, Statement& out) {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc = Sql().prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     out.reset(raw);
     if (rc != SQLITE_OK) return FromSqlite(db, rc);
     return std::nullopt;
@@ -121,32 +124,32 @@ std::optional<Failure> Prepare(sqlite3* db, const char* sql, Statement& out) {
 std::optional<Failure> QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
     Statement statement;
     if (auto failure = Prepare(db, sql, statement)) return failure;
-    const int rc = sqlite3_step(statement.get());
+    const int rc = Sql().step(statement.get());
     if (rc != SQLITE_ROW) return FromSqlite(db, rc);
-    out = sqlite3_column_int64(statement.get(), 0);
+    out = Sql().column_int64(statement.get(), 0);
     return std::nullopt;
 }
 
 std::optional<Failure> Exec(sqlite3* db, const char* sql) {
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    const int rc = Sql().exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(db, rc);
     return std::nullopt;
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
+    const auto* text = reinterpret_cast<const char*>(Sql().column_text(statement, column));
+    const int size = Sql().column_bytes(statement, column);
     return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
 // Reads columns (kind, value) starting at `first`; nullopt when the pair is not one we write.
 std::optional<Value> ReadValue(sqlite3_stmt* statement, int first) {
-    if (sqlite3_column_type(statement, first) != SQLITE_TEXT) return std::nullopt;
+    if (Sql().column_type(statement, first) != SQLITE_TEXT) return std::nullopt;
     const std::string kind = ColumnText(statement, first);
-    const int valueType = sqlite3_column_type(statement, first + 1);
+    const int valueType = Sql().column_type(statement, first + 1);
     if (kind == "string" && valueType == SQLITE_TEXT) return ColumnText(statement, first + 1);
     if (valueType != SQLITE_INTEGER) return std::nullopt;
-    const std::int64_t number = sqlite3_column_int64(statement, first + 1);
+    const std::int64_t number = Sql().column_int64(statement, first + 1);
     if (kind == "int" && number >= INT32_MIN && number <= INT32_MAX)
         return static_cast<std::int32_t>(number);
     if (kind == "float" && number >= 0 && number <= UINT32_MAX)
@@ -164,14 +167,14 @@ std::optional<Failure> LoadValues(sqlite3* db, ValueMap& values,
     Statement select;
     if (auto failure = Prepare(db, "SELECT name, kind, value FROM prefs", select)) {
         // A missing table or column is someone else's layout, not a passing trouble.
-        if ((sqlite3_errcode(db) & 0xff) == SQLITE_ERROR)
+        if ((Sql().errcode(db) & 0xff) == SQLITE_ERROR)
             return Failure{Problem::Unreadable, "its table does not match: " + failure->reason};
         return failure;
     }
     int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    while ((rc = Sql().step(select.get())) == SQLITE_ROW) {
         // Asked before reading: reading a column may convert it.
-        const bool textName = sqlite3_column_type(select.get(), 0) == SQLITE_TEXT;
+        const bool textName = Sql().column_type(select.get(), 0) == SQLITE_TEXT;
         std::string name = ColumnText(select.get(), 0);
         auto value = ReadValue(select.get(), 1);
         if (!textName || !value) {
@@ -217,7 +220,7 @@ std::optional<Failure> Inspect(sqlite3* db, bool& fresh, ValueMap& values,
     if (auto failure = Exec(db, "PRAGMA ignore_check_constraints = ON")) return failure;
     Statement check;
     if (auto failure = Prepare(db, "PRAGMA quick_check(1)", check)) return failure;
-    const int rc = sqlite3_step(check.get());
+    const int rc = Sql().step(check.get());
     if (rc != SQLITE_ROW) return FromSqlite(db, rc);
     std::string verdict = ColumnText(check.get(), 0);
     check.reset();
@@ -238,7 +241,7 @@ std::optional<Failure> CreateSchema(sqlite3* db) {
                             ";PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                             ";COMMIT;";
     if (auto failure = Exec(db, sql.c_str())) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Sql().exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return failure;
     }
     return std::nullopt;
@@ -271,7 +274,7 @@ std::optional<Failure> OpenFile(const fs::path& path, Connection& connection,
     }
 
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw,
+    const int rc = Sql().open_v2(path.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                        SQLITE_OPEN_EXRESCODE,
                                    nullptr);
@@ -279,14 +282,14 @@ std::optional<Failure> OpenFile(const fs::path& path, Connection& connection,
     sqlite3* db = connection.db.get();
     if (rc != SQLITE_OK) return FromSqlite(db, rc);
     // SQLite quietly opens a file it may not write read-only; every write would then fail.
-    if (sqlite3_db_readonly(db, "main") == 1)
+    if (Sql().db_readonly(db, "main") == 1)
         return Failure{Problem::Unusable, "the file is read-only"};
 
     // Until the file is known to be ours, closing it must not checkpoint into it: a file that
     // gets set aside keeps its bytes as they were.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    Sql().db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Sql().db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    Sql().busy_timeout(db, kBusyTimeoutMs);
 
     bool fresh = false;
     if (auto failure = Inspect(db, fresh, connection.values, skipped)) return failure;
@@ -298,7 +301,7 @@ std::optional<Failure> OpenFile(const fs::path& path, Connection& connection,
     if (fresh) {
         if (auto failure = CreateSchema(db)) return failure;
     }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    Sql().db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return PrepareStatements(connection);
 }
 
@@ -324,11 +327,11 @@ std::string FileUri(const fs::path& path, const char* query) {
 bool ReadOnlyValues(const fs::path& path, ValueMap& values, std::vector<std::string>& skipped) {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &raw,
+        const int rc = Sql().open_v2(FileUri(path, query).c_str(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         Database db(raw);
         if (rc != SQLITE_OK) continue;
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        Sql().busy_timeout(db.get(), kBusyTimeoutMs);
         ValueMap read;
         std::vector<std::string> bad;
         bool fresh = false;
@@ -386,7 +389,7 @@ bool IsGarbageLog(const fs::path& wal) {
 std::string JournalMode(sqlite3* db) {
     Statement statement;
     if (Prepare(db, "PRAGMA journal_mode", statement)) return "unknown";
-    if (sqlite3_step(statement.get()) != SQLITE_ROW) return "unknown";
+    if (Sql().step(statement.get()) != SQLITE_ROW) return "unknown";
     return ColumnText(statement.get(), 0);
 }
 
@@ -593,6 +596,12 @@ std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::Open(const fs::pat
         return std::make_unique<Impl>();
     }
     const std::string where = "Preference store " + path.native();
+    std::string noLibrary;
+    if (!SqliteLibrary::Load(noLibrary)) {
+        Log::Error(where + " cannot be opened (" + noLibrary + "), so progress cannot be saved; " +
+                   kMemoryOnly + ".");
+        return std::make_unique<Impl>();
+    }
 
     // A log that is no log would be dropped by SQLite without a word; keep it and say so.
     const fs::path wal = WithSuffix(path, "-wal");
@@ -718,21 +727,21 @@ bool PreferenceStore::Impl::Flush() {
 
 int PreferenceStore::Impl::Upsert(const std::string& key, const Value& value) {
     sqlite3_stmt* upsert = connection_.upsert.get();
-    sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    Sql().bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(upsert, 3, *number);
+        Sql().bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
+        Sql().bind_int64(upsert, 3, *number);
     } else if (const auto* bits = std::get_if<FloatBits>(&value)) {
-        sqlite3_bind_text(upsert, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(upsert, 3, bits->bits);
+        Sql().bind_text(upsert, 2, "float", -1, SQLITE_STATIC);
+        Sql().bind_int64(upsert, 3, bits->bits);
     } else {
         const auto& text = std::get<std::string>(value);
-        sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
-        sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        Sql().bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
+        Sql().bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    const int rc = sqlite3_step(upsert);
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
+    const int rc = Sql().step(upsert);
+    Sql().reset(upsert);
+    Sql().clear_bindings(upsert);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -744,16 +753,16 @@ bool PreferenceStore::Impl::Save(bool now, std::string_view latestKey) {
     sqlite3* db = connection_.db.get();
     // One value is one statement, atomic by itself; several go in one transaction.
     const bool batch = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0) > 1;
-    int rc = batch ? sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    int rc = batch ? Sql().exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
     if (rc == SQLITE_OK && unsavedDeleteAll_) {
         sqlite3_stmt* deleteAll = connection_.deleteAll.get();
-        rc = sqlite3_step(deleteAll);
-        sqlite3_reset(deleteAll);
+        rc = Sql().step(deleteAll);
+        Sql().reset(deleteAll);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     for (auto key = unsaved_.begin(); rc == SQLITE_OK && key != unsaved_.end(); ++key)
         rc = Upsert(*key, connection_.values.find(*key)->second);
-    if (rc == SQLITE_OK && batch) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && batch) rc = Sql().exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
     if (rc == SQLITE_OK) {
         SyncPersistentStorage();
@@ -777,8 +786,8 @@ bool PreferenceStore::Impl::Save(bool now, std::string_view latestKey) {
                       ": the values held back are saved now.");
         return true;
     }
-    lastError_ = sqlite3_errmsg(db);
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    lastError_ = Sql().errmsg(db);
+    if (!Sql().get_autocommit(db)) Sql().exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         backoff_ = std::min(kLongestBackoff, backoff_.count() ? backoff_ * 2 : kFirstBackoff);

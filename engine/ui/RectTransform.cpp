@@ -45,7 +45,7 @@ Vec2 Scaled(Vec2 a, Vec2 b) {
 }  // namespace
 
 RectTransform* RectTransform::Of(const GameObject* object) {
-    return object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
+    return object ? ComponentCast<RectTransform>(object->transform()) : nullptr;
 }
 
 bool RectTransform::isScreenCanvas() const {
@@ -58,7 +58,7 @@ bool RectTransform::isScreenCanvas() const {
 Rect RectTransform::parentRect() const {
     Transform* p = parent();
     if (!p) return kCanvasRect;
-    if (auto* r = dynamic_cast<RectTransform*>(p)) return r->rect();
+    if (auto* r = ComponentCast<RectTransform>(p)) return r->rect();
     return kCenteredCanvasRect;
 }
 
@@ -140,6 +140,15 @@ RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenC
                              ? 1.0f
                              : std::cos(turn.x * kDegrees) * std::cos(turn.y * kDegrees);
     return {Projected(position, localEulerAngles, localScale), RectIn(parent), facing};
+}
+
+void RectTransform::AppendLocalMapInputs(std::vector<std::uint32_t>& out) const {
+    // With what the last Resolve left: equal inputs then also bring the same in step.
+    AppendBits(out, localPosition, localEulerAngles, localScale, anchorMin, anchorMax, sizeDelta,
+               pivot, anchoredPosition_, resolvedLocal_, resolvedAnchored_, resolvedReference_);
+    out.push_back(resolved_ ? 1 : 0);
+    // A canvas here makes a screen canvas of it unless there is one above, on any object.
+    out.push_back(!gameObject()->GetComponent<Canvas>() ? 0 : isScreenCanvas() ? 2 : 1);
 }
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {

@@ -71,6 +71,9 @@ public:
 
     static void Describe(TypeBuilder<RectTransform>& t);
 
+protected:
+    void AppendLocalMapInputs(std::vector<std::uint32_t>& out) const override;
+
 private:
     Rect RectIn(const Rect& parentRect) const;
     Vec2 AnchorReference(const Rect& parentRect) const;

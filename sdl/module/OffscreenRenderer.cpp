@@ -32,11 +32,14 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(
 
 bool OffscreenRenderer::Capture(engine::World& world, const std::filesystem::path& file, int width,
                                 int height, const std::filesystem::path& contentDir,
-                                const TestCardHooks& card, std::string& error) {
+                                const TestCardHooks& card, std::string& error,
+                                DrawnLayout* layout) {
     auto out = Create(width, height, contentDir, error);
     if (!out) return false;
     out->SetTestCard(card);
+    out->RecordLayout(layout != nullptr);
     out->Draw(world);
+    if (layout) *layout = out->renderer().lastLayout();
     return out->SavePng(file, error);
 }
 

@@ -24,15 +24,19 @@ public:
                                                      const std::filesystem::path& contentDir,
                                                      std::string& error);
     // The headless screenshot in one call: the world as it is now, width x height pixels,
-    // with the test card on top if one is up, written to `file`.
+    // with the test card on top if one is up, written to `file`; with `layout`, also the
+    // layout of that frame (see Renderer::RecordLayout).
     static bool Capture(engine::World& world, const std::filesystem::path& file, int width,
                         int height, const std::filesystem::path& contentDir,
-                        const TestCardHooks& card, std::string& error);
+                        const TestCardHooks& card, std::string& error,
+                        DrawnLayout* layout = nullptr);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     void SetTestCard(TestCardHooks hooks) { renderer_->SetTestCard(std::move(hooks)); }
+    // Keeps the layout of each Draw (Renderer::lastLayout); call it before the first Draw.
+    void RecordLayout(bool on) { renderer_->RecordLayout(on); }
 
     // Replaces the picture with the world as it is now.
     void Draw(engine::World& world);

@@ -73,6 +73,54 @@ std::int32_t SortingOrderOf(const engine::GameObject& object) {
     return order;
 }
 
+// Around a rect of a space mapped to the canvas by m.
+Rect BoundsOf(const Affine2D& m, const Rect& r) {
+    const Vec2 corners[4] = {m.Apply(r.min()), m.Apply({r.xMin(), r.yMax()}), m.Apply(r.max()),
+                             m.Apply({r.xMax(), r.yMin()})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Pixels fainter than this are a soft edge, not part of what a picture shows.
+constexpr Uint8 kVisibleAlpha = 32;
+
+// The part of an RGBA picture whose pixels show, in fractions from the top left; an empty
+// rect when none does.
+Rect VisiblePart(const std::uint8_t* rgba, int width, int height, int pitch) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] < kVisibleAlpha) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {};
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    return {static_cast<float>(x0) / w, static_cast<float>(y0) / h,
+            static_cast<float>(x1 + 1 - x0) / w, static_cast<float>(y1 + 1 - y0) / h};
+}
+
+Rect VisiblePart(SDL_Surface* surface) {
+    Rect visible{0, 0, 1, 1};
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+        if (SDL_LockSurface(rgba) == 0) {
+            visible = VisiblePart(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                  rgba->pitch);
+            SDL_UnlockSurface(rgba);
+        }
+        SDL_FreeSurface(rgba);
+    }
+    return visible;
+}
+
 FontLibrary::Align HorizontalOf(engine::TextAnchor a) {
     switch (static_cast<int>(a) % 3) {
         case 0:
@@ -141,6 +189,13 @@ void Renderer::Draw(engine::World& world) {
         return;
     out.view = engine::Screen::FitViewport(out.width, out.height);
     out.scale = out.view.width / engine::RectTransform::kCanvasWidth;
+    if (recordLayout_) {
+        layout_.width = out.width;
+        layout_.height = out.height;
+        layout_.view = out.view;
+        layout_.drawn.clear();
+        layout_.testCard = false;
+    }
 
     clippedToCanvas_ = false;
     list_.Begin(out.width, out.height, out.ViewRect());
@@ -162,6 +217,7 @@ void Renderer::Draw(engine::World& world) {
     const Color bg = kCanvasBackground;
     stats_.redrawn =
         list_.Run(target_, {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, keepsPicture_).pixels;
+    if (recordLayout_) layout_.testCard = stats_.testCard;
     DropUnused();
 }
 
@@ -206,8 +262,11 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         Color color = text->color;
         color.a = engine::Clamp01(color.a) * e.groupAlpha;
         if (color.a <= 0) return;
+        Rect inked;
         DrawText(out, text->text, static_cast<float>(text->fontSize), text->alignment, color,
-                 e.toWorld, e.rect);
+                 e.toWorld, e.rect, &inked);
+        if (recordLayout_ && inked.width > 0)
+            Record(Drawn::Kind::Text, graphic, e.toWorld, e.rect, inked, e.rect);
         ++stats_.texts;
         return;
     }
@@ -222,6 +281,11 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         if (!texture) return;  // reported once when it failed to load
     }
     const Rect rect = image->preserveAspect && image->sprite ? image->DrawRect() : e.rect;
+    // What of it shows: texture fractions count rows from the top, the rect's space is y up.
+    const Rect visible = texture ? texture->visible : Rect{0, 0, 1, 1};
+    const Rect shown(rect.x + visible.x * rect.width,
+                     rect.y + (1 - visible.yMax()) * rect.height, visible.width * rect.width,
+                     visible.height * rect.height);
     // An upright image over the whole canvas is a backdrop (scenery, a dimming veil).
     const Affine2D& m = e.toWorld;
     const Vec2 a = m.Apply(rect.min()), b = m.Apply(rect.max());
@@ -230,11 +294,29 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         std::max(a.x, b.x) >= engine::RectTransform::kCanvasWidth - kSlack &&
         std::max(a.y, b.y) >= engine::RectTransform::kCanvasHeight - kSlack) {
         DrawBackdrop(out, texture, m, rect, color);
+        if (recordLayout_)
+            Record(Drawn::Kind::Backdrop, graphic, m, rect, shown, {}, &image->sprite);
     } else {
         ClipToCanvas(out, true);
         DrawQuad(out, texture, m, rect, color);
+        if (recordLayout_) Record(Drawn::Kind::Image, graphic, m, rect, shown, {}, &image->sprite);
     }
     ++stats_.images;
+}
+
+void Renderer::Record(Drawn::Kind kind, const engine::Graphic& graphic, const Affine2D& toWorld,
+                      const Rect& rect, const Rect& visible, const Rect& box,
+                      const engine::Asset<engine::Sprite>* sprite) {
+    Drawn d;
+    d.kind = kind;
+    d.object = graphic.gameObject();
+    d.bounds = BoundsOf(toWorld, rect);
+    d.visible = visible.width > 0 && visible.height > 0 ? BoundsOf(toWorld, visible) : Rect{};
+    if (kind == Drawn::Kind::Text) d.box = BoundsOf(toWorld, box);
+    d.rect = rect;
+    d.toWorld = toWorld;
+    if (sprite) d.sprite = *sprite;
+    layout_.drawn.push_back(d);
 }
 
 void Renderer::ClipToCanvas(const Target&, bool toCanvas) { clippedToCanvas_ = toCanvas; }
@@ -271,7 +353,7 @@ void Renderer::DrawBackdrop(const Target& out, CachedTexture* image, const Affin
 
 void Renderer::DrawText(const Target& out, const std::string& text, float fontSize,
                         engine::TextAnchor alignment, Color color, const Affine2D& toWorld,
-                        const Rect& rect) {
+                        const Rect& rect, Rect* inked) {
     const float pixelsPerUnit = LinearScale(toWorld) * out.scale;
     const float wanted = fontSize * pixelsPerUnit;
     if (text.empty() || !(wanted >= 1)) return;
@@ -291,6 +373,9 @@ void Renderer::DrawText(const Target& out, const std::string& text, float fontSi
                                   : rect.xMax() - w;
     const float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.center().y - h / 2 : rect.yMin();
     DrawQuad(out, label, toWorld, Rect(x, y, w, h), color);
+    // The glyphs, without the room the lines keep above and below them.
+    const Rect& v = label->visible;
+    if (inked) *inked = Rect(x + v.x * w, y + (1 - v.yMax()) * h, v.width * w, v.height * h);
 }
 
 void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) {
@@ -433,6 +518,7 @@ bool Renderer::Keep(CachedTexture& entry, SDL_Surface* surface, std::string& why
     entry.id = nextId_++;
     entry.width = surface->w;
     entry.height = surface->h;
+    if (recordLayout_) entry.visible = VisiblePart(surface);
     if (copies_) {
         // In the format SDL would keep the texture in, so that copies blend exactly as
         // straight draws do.
@@ -481,6 +567,9 @@ bool Renderer::MakeTexture(const engine::Sprite& sprite, CachedTexture& entry) {
                     texture = nullptr;
                 }
                 if (texture) {
+                    if (recordLayout_)
+                        entry.visible = VisiblePart(pixels->data(), sprite.width, sprite.height,
+                                                    sprite.width * 4);
                     entry.id = nextId_++;
                     entry.texture = texture;
                     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -17,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "sdl/DrawnLayout.h"
 #include "sdl/module/DrawList.h"
 #include "sdl/module/FontLibrary.h"
 #include "sdl/module/PreparedCopies.h"
@@ -72,6 +73,13 @@ public:
     };
     const Stats& lastStats() const { return stats_; }
 
+    using Drawn = DrawnLayout::Element;
+    using Layout = DrawnLayout;
+    // Keeps the layout of every Draw from now on (off by default: a window has no use for it).
+    // Turn it on before the first Draw: what of a picture shows is measured as it is loaded.
+    void RecordLayout(bool on) { recordLayout_ = on; }
+    const Layout& lastLayout() const { return layout_; }
+
 private:
     struct Target;
     bool clippedToCanvas_ = false;
@@ -83,6 +91,9 @@ private:
         int height = 0;
         bool opaque = false;
         std::uint64_t lastUsed = 0;
+        // The part whose pixels show, in fractions from the top left (measured only while the
+        // layout is recorded; the whole picture otherwise).
+        engine::Rect visible{0, 0, 1, 1};
     };
     struct SpriteTexture {
         std::weak_ptr<const engine::Sprite> sprite;  // tells a reused address from the same sprite
@@ -96,7 +107,8 @@ private:
     void DrawGraphic(const Target& out, const engine::UiSystem::Element& e);
     void DrawText(const Target& out, const std::string& text, float fontSize,
                   engine::TextAnchor alignment, engine::Color color,
-                  const engine::Affine2D& toWorld, const engine::Rect& rect);
+                  const engine::Affine2D& toWorld, const engine::Rect& rect,
+                  engine::Rect* inked = nullptr);
     void DrawParticles(const Target& out, engine::ParticleSystem& system);
     // A backdrop over the whole output: its art, then mirrored copies around it.
     void DrawBackdrop(const Target& out, CachedTexture* image, const engine::Affine2D& toWorld,
@@ -116,6 +128,9 @@ private:
     void DrawStraight(CachedTexture& image, const SDL_FRect& dst, int flip, engine::Color color);
 
     CachedTexture* TextureOf(const engine::Asset<engine::Sprite>& sprite);
+    void Record(Drawn::Kind kind, const engine::Graphic& graphic, const engine::Affine2D& toWorld,
+                const engine::Rect& rect, const engine::Rect& visible, const engine::Rect& box = {},
+                const engine::Asset<engine::Sprite>* sprite = nullptr);
     // Fills `entry` from a picture; false with the reason when it cannot be kept.
     bool Keep(CachedTexture& entry, SDL_Surface* surface, std::string& why);
     bool MakeTexture(const engine::Sprite& sprite, CachedTexture& entry);
@@ -142,6 +157,8 @@ private:
     std::uint64_t drawCount_ = 0;
     Stats stats_;
     std::vector<engine::Particle> particles_;
+    bool recordLayout_ = false;
+    Layout layout_;
 };
 
 }  // namespace sdlfront

@@ -19,8 +19,9 @@ public:
     }
     bool Capture(engine::World& world, const std::filesystem::path& file, int width, int height,
                  const std::filesystem::path& contentDir, const TestCardHooks& card,
-                 std::string& error) const override {
-        return OffscreenRenderer::Capture(world, file, width, height, contentDir, card, error);
+                 DrawnLayout* layout, std::string& error) const override {
+        return OffscreenRenderer::Capture(world, file, width, height, contentDir, card, error,
+                                          layout);
     }
 };
 

@@ -1,5 +1,6 @@
-// The window front end is a module: a headless run maps none of SDL or the display, sound and
-// font libraries behind it, and the first picture loads it.
+// A headless run maps only what it uses: none of SDL or the display, sound and font libraries
+// behind it (the window front end is a module, loaded by the first picture), and no SQLite
+// while its preferences live in memory.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,10 +16,10 @@
 
 namespace {
 
-// The shared libraries of the window front end, by the start of their file names.
-const char* const kFrontEndLibraries[] = {"libSDL2",     "libX11",      "libwayland",
-                                          "libfreetype", "libpulse",    "libasound",
-                                          "libGL",       "libxkbcommon"};
+// The shared libraries a headless run does without, by the start of their file names.
+const char* const kUnusedLibraries[] = {"libSDL2",     "libX11", "libwayland", "libfreetype",
+                                        "libpulse",    "libasound", "libGL",   "libxkbcommon",
+                                        "libsqlite3"};
 
 std::string MappedFiles() {
     std::ifstream maps("/proc/self/maps");
@@ -27,14 +28,14 @@ std::string MappedFiles() {
     return text.str();
 }
 
-std::string FrontEndLibrariesIn(const std::string& maps) {
+std::string UnusedLibrariesIn(const std::string& maps) {
     std::string found;
-    for (const char* name : kFrontEndLibraries)
+    for (const char* name : kUnusedLibraries)
         if (maps.find(std::string("/") + name) != std::string::npos) found += std::string(name) + " ";
     return found;
 }
 
-TEST(FrontEndTest, AHeadlessRunMapsNoFrontEndLibraryUntilItTakesAPicture) {
+TEST(FrontEndTest, AHeadlessRunMapsNoLibraryItDoesNotUseUntilItTakesAPicture) {
     ASSERT_NE(MappedFiles().find("/libc.so"), std::string::npos) << "maps lists libraries by path";
 
     cli::Options options;
@@ -46,7 +47,7 @@ TEST(FrontEndTest, AHeadlessRunMapsNoFrontEndLibraryUntilItTakesAPicture) {
     std::ostringstream transcript;
     cli::HeadlessRunner runner(host, transcript);
     runner.Run(1);
-    EXPECT_EQ(FrontEndLibrariesIn(MappedFiles()), "");
+    EXPECT_EQ(UnusedLibrariesIn(MappedFiles()), "");
 #ifdef SF_HAVE_SDL
     const auto file = std::filesystem::temp_directory_path() /
                       ("seekfind-frontend-" + std::to_string(::getpid()) + ".png");

@@ -115,6 +115,8 @@ TEST(OptionsTest, TraceChannelsAndFile) {
         {{"--trace", "sound,,anim"}, "--trace: unknown channel \"\"" + channels},
         {{"--trace", "a b\n"}, "--trace: unknown channel \"a b\\n\"" + channels},
         {{"--trace-file", "t.txt"}, "--trace-file needs --trace to say what to trace"},
+        {{"--check-layout"},
+         "--check-layout needs --screenshot: it checks the frame the screenshot draws"},
     };
     for (const auto& [args, message] : bad) {
         std::string error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,61 @@ TEST_F(RoutineTest, ManyParkedRoutinesResumeInWakeOrder) {
     for (float t : {0.5f, 0.1f, 0.3f, 0.2f, 0.4f}) s->StartCoroutine(s->Sleep(t, &woke));
     tw.Advance(0.6);
     EXPECT_EQ(woke, (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
+}
+
+// Stopping routines that wait a long time leaves no waits behind to pile up, and the waits
+// of the routines still running keep their times and order.
+TEST_F(RoutineTest, StoppedLongWaitsDoNotPileUpAndTheOthersKeepTheirTimes) {
+    Build();
+    struct Sleeper : Component {
+        Routine Sleep(float s, std::vector<float>* woke) {
+            co_await WaitForSeconds(s);
+            woke->push_back(s);
+        }
+        Routine Park() {
+            for (;;) co_await WaitForSeconds(1e6f);
+        }
+    };
+    auto* keeper = tw->CreateObject("K")->AddComponent<Sleeper>();
+    auto* churn = tw->CreateObject("C")->AddComponent<Sleeper>();
+    std::vector<float> woke;
+    for (int i = 0; i < 50; ++i) keeper->StartCoroutine(keeper->Sleep(0.5f - 0.01f * static_cast<float>(i), &woke));
+    tw.Frame();  // some waits in the wheel, the churn's below still arriving
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 1000; ++i) churn->StartCoroutine(churn->Park());
+        if (round % 2) tw.Frame();
+        churn->StopAllCoroutines();
+    }
+    EXPECT_LT(tw->scheduler().WaitingTimers(), 3000u);  // 20,000 stopped, 50 waiting
+    tw.Advance(0.6);
+    std::vector<float> expected;
+    for (int i = 49; i >= 0; --i) expected.push_back(0.5f - 0.01f * static_cast<float>(i));
+    EXPECT_EQ(woke, expected);
+}
+
+// A wait too short for the clock to tell apart from now, begun during Update, still waits
+// for the next frame rather than resuming in this one.
+TEST_F(RoutineTest, AWaitBegunInUpdateNeverEndsInTheSameFrame) {
+    Build();
+    struct Starter : Component {
+        bool started = false;
+        Routine Tiny() {
+            g_trace.push_back("tiny:begin");
+            co_await WaitForSeconds(1e-9f);
+            g_trace.push_back("tiny:resumed");
+        }
+        void Update() override {
+            if (started) return;
+            started = true;
+            StartCoroutine(Tiny());
+        }
+    };
+    tw->CreateObject("S")->AddComponent<Starter>();
+    tw.Frame();
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "tiny:begin"), 1);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "tiny:resumed"), 0);
+    tw.Frame(0);  // no time passes: the wait is still over by the next frame
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "tiny:resumed"), 1);
 }
 
 // What a routine waiting for the end of the frame sees of an object destroyed in that frame.

@@ -36,20 +36,34 @@ std::vector<std::uint64_t> Sequences(const std::vector<Timer>& timers) {
     return out;
 }
 
+struct ModelCase {
+    const char* name;
+    unsigned seed;
+    int maxAdds;    // timers added per frame: 0 to maxAdds - 1
+    bool clustered; // dues from a few values a frame apart, as staggered routines have
+    int frames;
+};
+
 // Random waits from a frame to years, ties, waits already due, and never-due ones, against
-// frames of varying length and long jumps of the clock.
-TEST(TimerWheelTest, GivesWhatAPriorityQueueWouldInTheSameOrder) {
-    std::mt19937_64 random(7);
+// frames of varying length and long jumps of the clock; now and then the waits of stopped
+// routines are dropped.
+void RunAgainstModel(const ModelCase& c) {
+    std::mt19937_64 random(c.seed);
     TimerWheel wheel;
     std::vector<Timer> model;
     std::uint64_t sequence = 0;
     double now = 0;
     const double lengths[] = {0, 1.0 / 256, 0.01, 1.0 / 60, 0.25, 1, 30, 3600, 1e6, 3e8};
-    for (int frame = 0; frame < 4000; ++frame) {
-        int adds = static_cast<int>(random() % 6);
+    for (int frame = 0; frame < c.frames; ++frame) {
+        int adds = static_cast<int>(random() % static_cast<unsigned>(c.maxAdds));
         for (int i = 0; i < adds; ++i) {
             double length = lengths[random() % std::size(lengths)];
             double due = now + length * std::uniform_real_distribution<double>(0, 1)(random);
+            if (c.clustered) {
+                // Waits of whole frames less a quarter, from clocks that are sums of frames:
+                // several runs of equal due times share each tick.
+                due = now + static_cast<double>(1 + random() % 8) / 60 - 1.0 / 240;
+            }
             switch (random() % 20) {
                 case 0: due = std::numeric_limits<double>::infinity(); break;
                 case 1: due = std::numeric_limits<double>::quiet_NaN(); break;
@@ -61,13 +75,31 @@ TEST(TimerWheelTest, GivesWhatAPriorityQueueWouldInTheSameOrder) {
             wheel.Insert(t);
             model.push_back(t);
         }
-        double step = random() % 50 == 0 ? lengths[random() % std::size(lengths)]
-                                         : std::uniform_real_distribution<double>(0, 0.05)(random);
+        if (frame % 97 == 96) {
+            auto stopped = [](const Timer& t) { return t.sequence % 3 == 0; };
+            wheel.RemoveIf(stopped);
+            std::erase_if(model, stopped);
+        }
+        double step = c.clustered ? 1.0 / 60
+                      : random() % 50 == 0 ? lengths[random() % std::size(lengths)]
+                                           : std::uniform_real_distribution<double>(0, 0.05)(random);
         now += step;
         std::vector<Timer> got;
         wheel.TakeDue(now, got);
         ASSERT_EQ(Sequences(got), Sequences(TakeFromModel(model, now))) << "frame " << frame;
         ASSERT_EQ(wheel.size(), model.size());
+    }
+}
+
+TEST(TimerWheelTest, GivesWhatAPriorityQueueWouldInTheSameOrder) {
+    const ModelCase cases[] = {
+        {"sparse, any length", 7, 6, false, 4000},
+        {"bursts, any length", 11, 300, false, 400},
+        {"bursts, a few frames apart", 13, 300, true, 400},
+    };
+    for (const ModelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunAgainstModel(c);
     }
 }
 

@@ -284,6 +284,38 @@ TEST_F(ContentPackTest, SceneNamesAnywhereInTheFileAreFound) {
     EXPECT_EQ(names, (std::vector<std::string>{"Opening", "NamedLate", "CutAcrossTheBlock"}));
 }
 
+// A scene file loaded again (the menu after every level) gives the same objects, and a file
+// that changed between two loads is read as it is now, broken or not.
+TEST_F(ContentPackTest, ASceneLoadedAgainIsTheFileAsItIsNow) {
+    BadPack pack;
+    auto scene = [](const std::string& label) {
+        return R"({"name": "S", "objects": [{"name": "Holder", "components": [
+            {"type": "Probe", "fields": {"label": ")" + label + R"("}}]}]})";
+    };
+    pack.Write("scenes/S.json", scene("one"));
+    pack.Write("scenes/T.json", scene("other"));
+    engine::ContentService& content =
+        engine::ContentPack::Open(pack.root())->ServiceFor(tw.world());
+    auto labelOf = [&](const std::string& file) {
+        Diagnostics diagnostics(Diagnostics::Mode::Collect);
+        const auto result = content.LoadScene(file, diagnostics);
+        if (!result.complete || result.roots.size() != 1)
+            return "problems: " + (diagnostics.problems().empty() ? std::string("none")
+                                                                  : diagnostics.problems()[0]);
+        return result.roots[0].object->GetComponent<Probe>()->label;
+    };
+    EXPECT_EQ(labelOf("scenes/S.json"), "one");
+    EXPECT_EQ(labelOf("scenes/T.json"), "other");
+    EXPECT_EQ(labelOf("scenes/S.json"), "one");
+    pack.Write("scenes/S.json", scene("two"));
+    EXPECT_EQ(labelOf("scenes/S.json"), "two");
+    pack.Write("scenes/S.json", "{\"name\": ");
+    EXPECT_EQ(labelOf("scenes/S.json").rfind("problems: scenes/S.json", 0), 0u);
+    pack.Write("scenes/S.json", scene("three"));
+    EXPECT_EQ(labelOf("scenes/S.json"), "three");
+    EXPECT_EQ(labelOf("scenes/T.json"), "other");
+}
+
 TEST_F(ContentPackTest, TemplatesThatReferToEachOtherInACircleAreReported) {
     BadPack bad;
     bad.Write("templates/A.json", R"({"objects": [{"name": "A", "components": [

@@ -589,6 +589,62 @@ TEST_F(OffscreenTest, TextIsDrawnInItsRectAsAligned) {
     }
 }
 
+// The layout a frame records is what shows: a sprite's transparent margin is left out, a text
+// is measured by its glyphs, and a picture over the whole canvas is told apart as a backdrop.
+TEST_F(OffscreenTest, TheRecordedLayoutIsWhatShowsOfEachImageAndText) {
+    // 64 x 64, opaque only in columns 16..47 of rows 8..31 (from the top).
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> rgba(kSide * kSide * 4, 0);
+    for (int y = 8; y < 32; ++y)
+        for (int x = 16; x < 48; ++x) rgba[(y * kSide + x) * 4 + 3] = 255;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "Margins";
+    sprite->width = sprite->height = kSide;
+    sprite->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    Image* backdrop = PlaceImage(tw, "Backdrop", {0, 0, 1920, 1080}, kGreen);
+    Image* framed = PlaceImage(tw, "Framed", {100, 100, 400, 400}, Color::White());
+    framed->sprite = sprite;
+    GameObject* label = testing_support::CreateUiObject(tw, "Label");
+    auto* rt = testing_support::RectOf(label);
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {1000, 300};
+    rt->SetAnchoredPosition({700, 600});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Hi";
+    text->fontSize = 100;
+    text->alignment = TextAnchor::MiddleCenter;
+
+    auto out = Make(960, 540);
+    out->Draw(tw.world());
+    EXPECT_TRUE(out->renderer().lastLayout().drawn.empty()) << "recorded without being asked";
+    auto fresh = Make(960, 540);  // textures measured as they are made
+    fresh->RecordLayout(true);
+    fresh->Draw(tw.world());
+    const sdlfront::DrawnLayout& layout = fresh->renderer().lastLayout();
+    EXPECT_EQ(layout.width, 960);
+    EXPECT_EQ(layout.view, Rect(0, 0, 960, 540));
+    ASSERT_EQ(layout.drawn.size(), 3u);
+    using Kind = sdlfront::DrawnLayout::Element::Kind;
+    const auto& back = layout.drawn[0];
+    EXPECT_EQ(back.kind, Kind::Backdrop);
+    EXPECT_EQ(back.object.get(), backdrop->gameObject());
+    const auto& image = layout.drawn[1];
+    EXPECT_EQ(image.kind, Kind::Image);
+    EXPECT_EQ(image.bounds, Rect(100, 100, 400, 400));
+    // Columns 16..47 of 64 are 200..400; rows 8..31 from the top are 300..450 from the bottom.
+    EXPECT_EQ(image.visible, Rect(200, 300, 200, 150));
+    const auto& set = layout.drawn[2];
+    EXPECT_EQ(set.kind, Kind::Text);
+    EXPECT_EQ(set.box, Rect(700, 600, 1000, 300));
+    // Two glyphs of 100 units: narrower and lower than the box, about its centre.
+    EXPECT_GT(set.visible.width, 40);
+    EXPECT_LT(set.visible.width, 250);
+    EXPECT_GT(set.visible.height, 40);
+    EXPECT_LT(set.visible.height, 110);
+    EXPECT_NEAR(set.visible.center().x, 1200, 30);
+    EXPECT_NEAR(set.visible.center().y, 750, 30);
+}
+
 TEST_F(OffscreenTest, ParticleBurstsDrawInTheirCanvasOrder) {
     for (int order : {1, -1}) {
         SCOPED_TRACE("particles at sorting order " + std::to_string(order));

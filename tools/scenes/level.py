@@ -50,9 +50,10 @@ def grown(b, margin):
     return (b[0] - margin, b[1] - margin, b[2] + margin, b[3] + margin)
 
 
-def check_clear(number, objects, keep_clear):
+def check_clear(number, objects, keep_clear, what=""):
     """Nothing a child should tap may sit under the panel, the guide, the home button or the
-    end-of-level corners (`keep_clear`: what each area is, and its box)."""
+    end-of-level corners (`keep_clear`: what each area is, and its box). `what` names the part
+    of the level the objects are in, when it is not its picture."""
     problems = []
     for id_, b in tappable_boxes(objects):
         where = f"'{id_}' at {tuple(round(v) for v in b)}"
@@ -63,7 +64,7 @@ def check_clear(number, objects, keep_clear):
         if under:
             problems.append(f"{where} lies in {' and '.join(under)}")
     if problems:
-        fail(f"level {number}: " + "; ".join(problems))
+        fail(f"level {number}{what}: " + "; ".join(problems))
 
 
 def panel_rows(number):
@@ -209,7 +210,11 @@ def level_scene(manifest, level):
     right_limit = min(area[0] for area in corners.values()) - reach
     level_children = [scenery, panel, home, popup, final_area(panel_top, right_limit), arrow,
                       more, more_gate]
-    add_mini_game(manifest, level, level_fields, level_children)
+    # A mini game covers the picture and the panel, and the level ends on its screen: what it
+    # offers to tap keeps clear of the end corners too.
+    game = add_mini_game(manifest, level, level_fields, level_children)
+    if game is not None:
+        check_clear(number, game.get("children", []), corners, ", its mini game")
     level_object = obj("level", "Level", rect=STRETCH,
                        components=[comp("Level", **level_fields)], children=level_children)
     canvas = obj("canvas", "Canvas", rect={}, components=[comp("Canvas", sortingOrder=0)],

@@ -94,7 +94,8 @@ def tongue_catch(manifest, level_id="level"):
 # same way); the note row above shows each croak in its singer's colour and at its singer's
 # height on a staff. The conductor on the right bank sings first and wobbles when nobody has
 # croaked for a while; tapping it sings the melody again.
-SINGER_X = [560, 810, 1060, 1310, 1560]
+# Clear of the corner where the next-level arrow appears once the song is sung.
+SINGER_X = [440, 690, 940, 1190, 1440]
 SINGER_Y = 250
 SINGER_SIZE = (220, 200)
 PAD_SIZE = (260, 110)
@@ -180,10 +181,11 @@ GAMES = {"tongueCatch": tongue_catch, "pondChoir": pond_choir}
 
 def add_mini_game(manifest, level, level_fields, level_children):
     """Puts the level's mini game (if the manifest names one) over its scenery, inactive until
-    the level starts it, and turns the level's mini game on."""
+    the level starts it, and turns the level's mini game on. Gives the game's object (None
+    for a level without one)."""
     kind = level.get("miniGame")
     if not kind:
-        return
+        return None
     if kind not in GAMES:
         fail(f"level {level['number']}: unknown mini game '{kind}'")
     game, reference = GAMES[kind](manifest)
@@ -191,6 +193,7 @@ def add_mini_game(manifest, level, level_fields, level_children):
     level_children.insert(ids.index("scenery") + 1, game)
     level_fields["_isThereMiniGame"] = True
     level_fields["_miniGameManager"] = reference
+    return game
 
 
 # --- animation files -----------------------------------------------------------------------------

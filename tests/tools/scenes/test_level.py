@@ -11,7 +11,7 @@ import unittest
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
-from scenes import layouts, level  # noqa: E402
+from scenes import layouts, level, minigames  # noqa: E402
 
 
 def manifest():
@@ -69,6 +69,20 @@ class EndCornersTest(unittest.TestCase):
         message = self.refusal()
         self.assertIn("'apple'", message)
         self.assertIn("'bee'", message)
+
+    def test_a_mini_game_the_level_ends_on_keeps_the_corners_clear_too(self):
+        # The pond choir covers level 3's picture; its last singer moved under the arrow.
+        level3 = next(lv for lv in self.manifest["levels"] if lv["number"] == 3)
+        saved = list(minigames.SINGER_X)
+        self.addCleanup(setattr, minigames, "SINGER_X", saved)
+        level.level_scene(self.manifest, level3)
+        minigames.SINGER_X = saved[:-1] + [1760]
+        with self.assertRaises(SystemExit) as caught:
+            level.level_scene(self.manifest, level3)
+        message = str(caught.exception)
+        self.assertIn("level 3, its mini game:", message)
+        self.assertIn("'pcFrog5'", message)
+        self.assertIn("lies in the arrow's corner", message)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,136 @@
+// Sound variants in subfolders (a language each): only the current one is opened at load.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+
+// A mono 16-bit WAV of silence at 8 kHz.
+std::string Wav(std::uint32_t frames) {
+    auto u32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    };
+    auto u16 = [](std::uint16_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+    };
+    const std::string fmt = u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) + u16(16);
+    const std::string data(frames * 2, '\0');
+    const std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(frames * 2) + data;
+    return "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+class ClipVariantsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("sf_variants_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        Write("audio/voice/en/hi.wav", Wav(800));
+        Write("audio/voice/de/hi.wav", Wav(1600));
+        Write("audio/voice/de/broken.wav", "RIFF and nothing a decoder could read");
+        Write("audio/voice/note.wav", Wav(400));  // the folder's own: shared by all
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Write(const std::string& path, const std::string& bytes) {
+        fs::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path, std::ios::binary) << bytes;
+    }
+    std::string Path(const std::string& path) const { return (root_ / path).string(); }
+
+    fs::path root_;
+};
+
+TEST_F(ClipVariantsTest, OnlyTheCurrentVariantIsOpenedUntilAnotherBecomesCurrent) {
+    engine::AssetCache cache(root_.string());
+    cache.SetClipVariants("audio/voice", "en");
+    auto en = cache.Load<AudioClip>("audio/voice/en/hi.wav");
+    auto de = cache.Load<AudioClip>("audio/voice/de/hi.wav");
+    auto note = cache.Load<AudioClip>("audio/voice/note.wav");
+    engine::LogCapture log;
+    // Not even read: a broken file in another language loads without a word.
+    auto broken = cache.Load<AudioClip>("audio/voice/de/broken.wav");
+    ASSERT_TRUE(en && de && note && broken);
+    EXPECT_TRUE(en->isOpened());
+    EXPECT_TRUE(note->isOpened());
+    EXPECT_FALSE(de->isOpened());
+    EXPECT_FALSE(broken->isOpened());
+    EXPECT_EQ(de->name(), "hi");
+    EXPECT_TRUE(log.Entries().empty());
+
+    cache.SetClipVariants("audio/voice", "de");
+    EXPECT_TRUE(de->isOpened());
+    EXPECT_EQ(de->frameCount(), 1600);
+    EXPECT_EQ(de->length(), 0.2f);
+    EXPECT_FALSE(de->isDecoded());  // opened, not decoded
+    EXPECT_EQ(de->samples(), std::vector<float>(1600, 0.0f));
+    // The broken one says so when its language comes, and is silent, of no length.
+    EXPECT_TRUE(broken->isOpened());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].text.rfind("Audio clip " + Path("audio/voice/de/broken.wav") +
+                                              " plays silent: ",
+                                          0),
+              0u)
+        << log.Entries()[0].text;
+    EXPECT_EQ(broken->frameCount(), 0);
+    EXPECT_TRUE(broken->samples().empty());
+    EXPECT_EQ(en->frameCount(), 800);
+    EXPECT_EQ(log.Entries().size(), 1u);  // said once
+
+    // Clips loaded after the change follow it: English now waits.
+    cache.Clear();
+    EXPECT_FALSE(cache.Load<AudioClip>("audio/voice/en/hi.wav")->isOpened());
+    EXPECT_TRUE(cache.Load<AudioClip>("audio/voice/de/hi.wav")->isOpened());
+}
+
+TEST_F(ClipVariantsTest, AClipAskedAboutBeforeItsVariantIsCurrentOpensThen) {
+    engine::AssetCache cache(root_.string());
+    cache.SetClipVariants("audio/voice/", "en/");
+    auto de = cache.Load<AudioClip>("audio/voice/de/hi.wav");
+    ASSERT_TRUE(de);
+    EXPECT_FALSE(de->isOpened());
+    EXPECT_EQ(de->lengthSeconds(), 0.2);
+    EXPECT_EQ(de->sampleRate(), 8000);
+    EXPECT_EQ(de->channels(), 1);
+    EXPECT_TRUE(de->isOpened());
+}
+
+// What is not deferred reports a broken file where it loads, as before: a thorough cache
+// (validation), a cache without variants, and a file outside the variant folder.
+TEST_F(ClipVariantsTest, BrokenFilesAreStillReportedAtLoadWhereNothingDefersThem) {
+    Write("audio/sfx/broken.wav", "RIFF");
+    struct Case {
+        const char* what;
+        bool thorough;
+        const char* current;
+        const char* path;
+    };
+    for (const Case& c : {Case{"thorough", true, "en", "audio/voice/de/broken.wav"},
+                          Case{"no variants", false, "", "audio/voice/de/broken.wav"},
+                          Case{"current", false, "de", "audio/voice/de/broken.wav"},
+                          Case{"outside", false, "en", "audio/sfx/broken.wav"}}) {
+        SCOPED_TRACE(c.what);
+        engine::AssetCache cache(root_.string());
+        cache.SetThorough(c.thorough);
+        if (*c.current) cache.SetClipVariants("audio/voice", c.current);
+        engine::Diagnostics diagnostics;
+        std::string error;
+        EXPECT_FALSE(cache.Load<AudioClip>(c.path, diagnostics, error));
+        EXPECT_EQ(error.rfind(std::string("unreadable asset '") + c.path + "'", 0), 0u) << error;
+    }
+}
+
+}  // namespace
