@@ -358,4 +358,40 @@ TEST_F(MenuFlowTest, TheGateKeysAndTheRateAnswersClick) {
     EXPECT_TRUE(launcher->opened().empty());
 }
 
+// The language panel, out, leaves every level's name in sight, on a wide, a 16:9 and a 4:3
+// screen; and its flags still take a tap.
+TEST_F(MenuFlowTest, TheOpenLanguagePanelLeavesTheLevelNamesInSight) {
+    for (const auto& size : {std::pair{1920, 1080}, std::pair{1600, 1200}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        cli::Options options = Options();
+        options.screenSize = size;
+        options.prefsPath = (dir / (std::to_string(size.first) + ".sqlite3")).string();
+        Session s(options);
+        ASSERT_TRUE(s.booted);
+        ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
+        GameObject* notice = s.menu()->agreePolice.get();
+        ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
+        s.Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+        auto* panel = s.world().FindObjectOfType<game::LanguagePanelController>();
+        ASSERT_TRUE(s.RunUntil(
+            [&] { return panel->isOpen && panel->backImage->activeInHierarchy() &&
+                         !panel->isActiveAnimation; },
+            5));
+        engine::UiSystem::Of(s.world()).Refresh();
+        const auto box = engine::RectTransform::Of(panel->backImage.get())->GetWorldCorners();
+        int names = 0;
+        for (auto* text : s.world().FindObjectsOfType<game::LocalizedText>()) {
+            if (text->key.rfind("menu.level.", 0) != 0) continue;
+            ++names;
+            const auto name = engine::RectTransform::Of(text->gameObject())->GetWorldCorners();
+            const bool covered = box[0].x < name[2].x && name[0].x < box[2].x &&
+                                 box[0].y < name[2].y && name[0].y < box[2].y;
+            EXPECT_FALSE(covered) << text->key << " is under the language panel";
+        }
+        EXPECT_EQ(names, 8);
+        s.Tap(s.Flag(GameLanguage::German));
+        EXPECT_EQ(game::GamePreferences::CurrentLanguage(), GameLanguage::German);
+    }
+}
+
 }  // namespace
