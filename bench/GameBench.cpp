@@ -81,14 +81,24 @@ void RenderLevel(benchmark::State& state, bool inFull) {
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
-        state.counters["p99_ms"] = 1000 * times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        const std::size_t p99 = std::min(times.size() - 1, times.size() * 99 / 100);
+        state.counters["p99_ms"] = 1000 * times[p99];
+        // The share of the picture drawn afresh, on average.
         state.counters["redrawn"] = redrawn / static_cast<double>(times.size()) / (1920.0 * 1080);
     }
 }
 void BM_RenderLevel(benchmark::State& state) { RenderLevel(state, false); }
 void BM_RenderLevelInFull(benchmark::State& state) { RenderLevel(state, true); }
-BENCHMARK(BM_RenderLevel)->DenseRange(1, 8)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderLevelInFull)->DenseRange(1, 8)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevel)
+    ->DenseRange(1, 8)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevelInFull)
+    ->DenseRange(1, 8)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 // The play-through's frame count in a world with nothing in it.
 void BM_EmptyWorldFrames(benchmark::State& state) {

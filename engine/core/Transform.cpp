@@ -45,9 +45,14 @@ Affine2D Transform::LocalMatrix() const {
 }
 
 Affine2D Transform::LocalToWorld() const {
-    Affine2D m = LocalMatrix();
-    for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
-    return m;
+    const Transform* p = parent();
+    return p ? p->CarryUp(LocalMatrix()) : LocalMatrix();
+}
+
+Affine2D Transform::CarryUp(const Affine2D& below) const {
+    const Affine2D m = LocalMatrix() * below;
+    const Transform* p = parent();
+    return p ? p->CarryUp(m) : m;
 }
 
 void Transform::AppendLocalMapInputs(std::vector<std::uint32_t>& out) const {

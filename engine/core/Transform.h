@@ -33,7 +33,7 @@ public:
 
     // The local map that places this object in its parent's space.
     virtual Affine2D LocalMatrix() const;
-    Affine2D LocalToWorld() const;
+    virtual Affine2D LocalToWorld() const;
     // Appends, bit for bit, everything LocalToWorld is worked out from: each transform up
     // the chain and the state its local map reads. Equal inputs give the same map and the
     // same side effects, so a cache that compares them knows when to work it out again.
@@ -48,6 +48,9 @@ public:
     static void Describe(TypeBuilder<Transform>& t);
 
 protected:
+    // `below`, a map into this transform's space, carried on into the world: the same
+    // products in the same order as LocalToWorld's, so the same bits.
+    virtual Affine2D CarryUp(const Affine2D& below) const;
     // The fields of this transform alone that its local map reads.
     virtual void AppendLocalMapInputs(std::vector<std::uint32_t>& out) const;
     // The bits of a few vectors' floats, in one go.

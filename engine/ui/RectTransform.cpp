@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -130,6 +132,71 @@ Affine2D RectTransform::LocalMatrix() const {
         return p ? p->LocalToWorld().Inverse() * screen : screen;
     }
     return PlaceIn(parentRect(), false).local;
+}
+
+template <class Use>
+void RectTransform::ForEachLocalUp(Use&& use) const {
+    constexpr std::size_t kKept = 32;  // deeper chains are kept on the heap
+    struct Link {
+        const Transform* transform;
+        const RectTransform* rect;  // null for a plain transform
+        bool hasCanvas;
+        Rect parentRect;  // the rect it is anchored in
+        bool screenCanvas;
+    };
+    std::array<Link, kKept> kept;
+    std::vector<Link> deep;
+    std::size_t depth = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (depth == kKept) deep.assign(kept.begin(), kept.end());
+        const Link link{t, ComponentCast<RectTransform>(const_cast<Transform*>(t)),
+                        t->gameObject()->GetComponent<Canvas>() != nullptr, {}, false};
+        if (depth < kKept)
+            kept[depth] = link;
+        else
+            deep.push_back(link);
+        ++depth;
+    }
+    Link* chain = depth > kKept ? deep.data() : kept.data();
+    // From the root down, as parentRect and isScreenCanvas would find them for each.
+    Rect inParent = kCanvasRect;
+    bool canvasAbove = false;
+    for (std::size_t i = depth; i-- > 0;) {
+        Link& link = chain[i];
+        link.parentRect = inParent;
+        link.screenCanvas = link.rect && link.hasCanvas && !canvasAbove;
+        inParent = !link.rect || link.screenCanvas ? kCenteredCanvasRect
+                                                   : link.rect->RectIn(inParent);
+        canvasAbove = canvasAbove || link.hasCanvas;
+    }
+    for (std::size_t i = 0; i < depth; ++i) {
+        const Link& link = chain[i];
+        if (!link.rect) {
+            use(link.transform->LocalMatrix());
+        } else if (link.screenCanvas) {
+            const Affine2D screen = Translation(kCanvasRect.center());
+            const Transform* p = link.transform->parent();
+            use(p ? p->LocalToWorld().Inverse() * screen : screen);
+        } else {
+            use(link.rect->PlaceIn(link.parentRect, false).local);
+        }
+    }
+}
+
+Affine2D RectTransform::LocalToWorld() const {
+    Affine2D m;
+    bool first = true;
+    ForEachLocalUp([&](const Affine2D& local) {
+        m = first ? local : local * m;
+        first = false;
+    });
+    return m;
+}
+
+Affine2D RectTransform::CarryUp(const Affine2D& below) const {
+    Affine2D m = below;
+    ForEachLocalUp([&](const Affine2D& local) { m = local * m; });
+    return m;
 }
 
 RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenCanvas) const {

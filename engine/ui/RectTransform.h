@@ -59,6 +59,9 @@ public:
     bool isScreenCanvas() const;
 
     Affine2D LocalMatrix() const override;
+    // The same map as the product of every LocalMatrix up the chain, with each ancestor's
+    // rect worked out once instead of again for every transform below it.
+    Affine2D LocalToWorld() const override;
 
     // Where the rect lands given its parent's rect, for walks over a hierarchy that carry the
     // parent's rect down instead of looking it up for every object.
@@ -72,9 +75,14 @@ public:
     static void Describe(TypeBuilder<RectTransform>& t);
 
 protected:
+    Affine2D CarryUp(const Affine2D& below) const override;
     void AppendLocalMapInputs(std::vector<std::uint32_t>& out) const override;
 
 private:
+    // Calls `use` with the local map of this transform and of each one above it in turn, as
+    // each one's LocalMatrix gives it.
+    template <class Use>
+    void ForEachLocalUp(Use&& use) const;
     Rect RectIn(const Rect& parentRect) const;
     Vec2 AnchorReference(const Rect& parentRect) const;
     // Brings localPosition and anchoredPosition in step and returns the local position.

@@ -24,7 +24,9 @@ std::uint32_t Pack(SDL_Color c) {
            static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
 }
 
-bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+bool Empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -38,7 +40,9 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+long long Area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
 
 // The whole pixels a span of floats may touch however SDL rounds it, plus one for filters.
 SDL_Rect Cover(float x0, float y0, float x1, float y1) {
@@ -70,8 +74,9 @@ void DrawList::Add(Op& op, std::uint64_t image) {
     auto& k = op.key;
     std::size_t i = 0;
     k[i++] = static_cast<std::uint32_t>(op.kind) | static_cast<std::uint32_t>(op.clipped) << 4 |
-             static_cast<std::uint32_t>(op.whole) << 5 | static_cast<std::uint32_t>(op.scaled) << 6 |
-             static_cast<std::uint32_t>(op.flip) << 8 | static_cast<std::uint32_t>(op.blend) << 16;
+             static_cast<std::uint32_t>(op.whole) << 5 |
+             static_cast<std::uint32_t>(op.scaled) << 6 | static_cast<std::uint32_t>(op.flip) << 8 |
+             static_cast<std::uint32_t>(op.blend) << 16;
     k[i++] = Pack(op.color);
     k[i++] = static_cast<std::uint32_t>(image);
     k[i++] = static_cast<std::uint32_t>(image >> 32);
@@ -174,7 +179,8 @@ std::vector<SDL_Rect> DrawList::Damage() const {
         }
     }
     std::vector<bool> kept(ops_.size(), false);
-    for (int j = tailAt.empty() ? -1 : tailAt.back(); j >= 0; j = previous[static_cast<std::size_t>(j)])
+    for (int j = tailAt.empty() ? -1 : tailAt.back(); j >= 0;
+         j = previous[static_cast<std::size_t>(j)])
         kept[static_cast<std::size_t>(j)] = true;
 
     std::vector<SDL_Rect> areas;
@@ -187,7 +193,8 @@ std::vector<SDL_Rect> DrawList::Damage() const {
         merged = false;
         for (std::size_t a = 0; a < areas.size() && !merged; ++a)
             for (std::size_t b = a + 1; b < areas.size() && !merged; ++b) {
-                const SDL_Rect grown{areas[a].x - 1, areas[a].y - 1, areas[a].w + 2, areas[a].h + 2};
+                const SDL_Rect grown{areas[a].x - 1, areas[a].y - 1, areas[a].w + 2,
+                                     areas[a].h + 2};
                 if (!Empty(Intersect(grown, areas[b]))) {
                     areas[a] = Union(areas[a], areas[b]);
                     areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(b));

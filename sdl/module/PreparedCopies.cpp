@@ -73,8 +73,8 @@ PreparedCopies::Entry& PreparedCopies::Find(const Key& key, bool& found) {
     return it->second;
 }
 
-PreparedCopies::Copy PreparedCopies::Scaled(const Source& source, int width, int height,
-                                            int flip, bool plain) {
+PreparedCopies::Copy PreparedCopies::Scaled(const Source& source, int width, int height, int flip,
+                                            bool plain) {
     if (!source.pixels || !WorthKeeping(width, height)) return {};
     Key key;
     key.source = source.id;
@@ -113,8 +113,8 @@ SDL_Texture* PreparedCopies::MakeScaled(const Source& source, int width, int hei
                 ok = SDL_BlitSurface(src, nullptr, view, nullptr) == 0;
             } else if (src->format->format == format) {
                 ok = SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
-            } else if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(
-                           0, width, height, 32, src->format->format)) {
+            } else if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                                            src->format->format)) {
                 SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
                 ok = SDL_SoftStretchLinear(src, nullptr, scaled, nullptr) == 0 &&
                      SDL_BlitSurface(scaled, nullptr, view, nullptr) == 0;
@@ -172,15 +172,16 @@ PreparedCopies::Copy PreparedCopies::Turned(const Source& source, SDL_Texture* t
     bool found = false;
     Entry& entry = Find(key, found);
     if (!entry.copy.texture && entry.made < draw_)
-        entry.copy.texture = MakeTurned(texture, local, vertexCount, indices, indexCount, at.w, at.h);
+        entry.copy.texture =
+            MakeTurned(texture, local, vertexCount, indices, indexCount, at.w, at.h);
     return entry.copy;
 }
 
 SDL_Texture* PreparedCopies::MakeTurned(SDL_Texture* texture, const SDL_Vertex* vertices,
                                         int vertexCount, const int* indices, int indexCount,
                                         int width, int height) {
-    SDL_Texture* copy = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* copy =
+        SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy) return nullptr;
     // Drawn onto transparent pixels without blending, so the copy holds the image's own
     // colour and alpha and blends onto the output later as the straight draw would.

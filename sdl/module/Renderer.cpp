@@ -34,16 +34,18 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
 }
 
-SDL_Color ColorOf(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+SDL_Color ColorOf(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 // Whether every pixel of a 32-bit picture is fully opaque.
 bool AllOpaque(const SDL_Surface* picture) {
     const Uint32 alpha = picture->format->Amask;
     if (!alpha) return true;
     for (int y = 0; y < picture->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const std::uint8_t*>(picture->pixels) +
-            static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * picture->pitch);
         for (int x = 0; x < picture->w; ++x)
             if ((row[x] & alpha) != alpha) return false;
     }
@@ -212,7 +214,7 @@ void Renderer::Draw(engine::World& world) {
         DrawWithBursts(out, world, elements, bursts);
     }
 
-    ClipToCanvas(out, false);
+    ClipToCanvas(false);
     if (std::optional<TestCard> card = card_.Showing()) DrawTestCard(out, *card);
     const Color bg = kCanvasBackground;
     stats_.redrawn =
@@ -297,7 +299,7 @@ void Renderer::DrawGraphic(const Target& out, const engine::UiSystem::Element& e
         if (recordLayout_)
             Record(Drawn::Kind::Backdrop, graphic, m, rect, shown, {}, &image->sprite);
     } else {
-        ClipToCanvas(out, true);
+        ClipToCanvas(true);
         DrawQuad(out, texture, m, rect, color);
         if (recordLayout_) Record(Drawn::Kind::Image, graphic, m, rect, shown, {}, &image->sprite);
     }
@@ -319,11 +321,9 @@ void Renderer::Record(Drawn::Kind kind, const engine::Graphic& graphic, const Af
     layout_.drawn.push_back(d);
 }
 
-void Renderer::ClipToCanvas(const Target&, bool toCanvas) { clippedToCanvas_ = toCanvas; }
-
 void Renderer::DrawBackdrop(const Target& out, CachedTexture* image, const Affine2D& toWorld,
                             const Rect& rect, Color color) {
-    ClipToCanvas(out, false);
+    ClipToCanvas(false);
     if (!image) {
         list_.Fill(nullptr, ColorOf(color), clippedToCanvas_);
         return;
@@ -362,7 +362,7 @@ void Renderer::DrawText(const Target& out, const std::string& text, float fontSi
     const int wrap = rect.width > 0 ? static_cast<int>(rect.width / unitsPerPixel) : 0;
     CachedTexture* label = TextTexture(text, pixelSize, wrap, HorizontalOf(alignment));
     if (!label || !(label->texture || label->pixels)) return;
-    ClipToCanvas(out, true);
+    ClipToCanvas(true);
 
     const float w = static_cast<float>(label->width) * unitsPerPixel;
     const float h = static_cast<float>(label->height) * unitsPerPixel;
@@ -384,7 +384,7 @@ void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) 
     const float groupAlpha = engine::CanvasGroup::AlphaAt(*system.gameObject());
     const float pixelsPerUnit = LinearScale(toWorld) * out.scale;
     if (!(pixelsPerUnit > 0) || groupAlpha <= 0) return;
-    ClipToCanvas(out, true);
+    ClipToCanvas(true);
     for (const engine::Particle& p : particles_) {
         Color color = p.color;
         color.a = engine::Clamp01(color.a) * groupAlpha;
@@ -394,8 +394,7 @@ void Renderer::DrawParticles(const Target& out, engine::ParticleSystem& system) 
         // One copy each: a burst is a few dozen sparks, and SDL's software triangles smear
         // small textures. Sparks change size all the time: no prepared copies.
         DrawQuad(out, DotTexture(), toWorld,
-                 Rect(p.position.x - size / 2, p.position.y - size / 2, size, size), color,
-                 false);
+                 Rect(p.position.x - size / 2, p.position.y - size / 2, size, size), color, false);
         ++stats_.particles;
     }
 }
@@ -480,8 +479,9 @@ void Renderer::DrawTurnedQuad(const Target& out, CachedTexture* image, const Aff
     if (image && !texture) return;
     if (prepare && copies_ && image && image->pixels) {
         SDL_Rect at{};
-        const PreparedCopies::Copy copy = copies_->Turned(
-            {image->id, image->pixels, image->opaque}, texture, vertices, 5, DrawList::kQuadIndices, 12, at);
+        const PreparedCopies::Copy copy =
+            copies_->Turned({image->id, image->pixels, image->opaque}, texture, vertices, 5,
+                            DrawList::kQuadIndices, 12, at);
         if (copy.texture) {
             const SDL_FRect dst{static_cast<float>(at.x), static_cast<float>(at.y),
                                 static_cast<float>(at.w), static_cast<float>(at.h)};
@@ -558,9 +558,9 @@ bool Renderer::MakeTexture(const engine::Sprite& sprite, CachedTexture& entry) {
                 if (!view) why = SDL_GetError();
                 SDL_FreeSurface(view);
             } else {
-                SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
-                                                         SDL_TEXTUREACCESS_STATIC, sprite.width,
-                                                         sprite.height);
+                SDL_Texture* texture =
+                    SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      sprite.width, sprite.height);
                 if (texture &&
                     SDL_UpdateTexture(texture, nullptr, pixels->data(), sprite.width * 4) != 0) {
                     SDL_DestroyTexture(texture);
@@ -619,7 +619,7 @@ void Renderer::Release(CachedTexture& entry) {
 }
 
 Renderer::CachedTexture* Renderer::TextTexture(const std::string& text, int pixelSize,
-                                                     int wrapWidth, FontLibrary::Align align) {
+                                               int wrapWidth, FontLibrary::Align align) {
     std::string key = text;
     key += '\x1f';
     key += std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' +

@@ -114,7 +114,7 @@ private:
     void DrawBackdrop(const Target& out, CachedTexture* image, const engine::Affine2D& toWorld,
                       const engine::Rect& rect, engine::Color color);
     // Clips what follows to the canvas, or to the whole output.
-    void ClipToCanvas(const Target& out, bool toCanvas);
+    void ClipToCanvas(bool toCanvas) { clippedToCanvas_ = toCanvas; }
     void DrawTestCard(const Target& out, const TestCard& card);
     // The rect of a space mapped to the canvas by toWorld, textured (or filled without an
     // image) and tinted. `prepare`: from a prepared copy where there are such.

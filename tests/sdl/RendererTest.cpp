@@ -220,10 +220,10 @@ std::shared_ptr<Sprite> GradientSprite(int width, int height) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            rgba.insert(rgba.end(), {std::uint8_t(x * 255 / (width - 1)),
-                                     std::uint8_t(y * 255 / (height - 1)),
-                                     std::uint8_t((x * 7 + y * 13) % 256),
-                                     std::uint8_t(x < width / 2 ? 255 : 255 - (x - width / 2) * 6)});
+            rgba.insert(rgba.end(),
+                        {std::uint8_t(x * 255 / (width - 1)), std::uint8_t(y * 255 / (height - 1)),
+                         std::uint8_t((x * 7 + y * 13) % 256),
+                         std::uint8_t(x < width / 2 ? 255 : 255 - (x - width / 2) * 6)});
     auto sprite = std::make_shared<Sprite>();
     sprite->name = "Gradient";
     sprite->width = width;
@@ -307,7 +307,8 @@ TEST_F(OffscreenTest, PreparedCopiesDrawWhatTheSoftwareRendererDrawsStraight) {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const Rgb a = seen.At(x, y), b = expected.At(x, y);
-                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                const int d =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
                 worst = std::max(worst, d);
                 if (d > 2) ++unlike;
             }
@@ -343,8 +344,11 @@ TEST_F(OffscreenTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheFullRedraw) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"nothing, but the turned one is drawn from a copy now", [] {}},
         {"one image moves over another",
-         [&] { testing_support::RectOf(moving->gameObject())->SetAnchoredPosition({330, 240}); }},
-        {"one turns a little", [&] {
+         [&] {
+             testing_support::RectOf(moving->gameObject())->SetAnchoredPosition({330, 240});
+         }},
+        {"one turns a little",
+         [&] {
              testing_support::RectOf(turning->gameObject())->localEulerAngles = {0, 0, 14};
          }},
         {"one fades", [&] { fading->color.a = 0.5f; }},
@@ -353,7 +357,10 @@ TEST_F(OffscreenTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheFullRedraw) {
         {"it comes back", [&] { hiding->gameObject()->SetActive(true); }},
         {"the moving one goes under the still one",
          [&] { moving->gameObject()->SetSiblingIndex(1); }},
-        {"the backdrop is tinted", [&] { backdrop->color = {1, 0.6f, 0.6f, 1}; }},
+        {"the backdrop is tinted",
+         [&] {
+             backdrop->color = {1, 0.6f, 0.6f, 1};
+         }},
         {"nothing again", [] {}},
     };
     constexpr int kWidth = 1100, kHeight = 540;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -226,6 +229,62 @@ TEST_F(RectTest, ACloneTakesItsPlaceFromItsAnchors) {
     ASSERT_NE(copyRect, nullptr);
     EXPECT_EQ(copyRect->anchoredPosition(), Vec2(40, -30));
     EXPECT_EQ(copyRect->localPosition, Vec3(-460, 470, 0));
+}
+
+// The world map of a rect transform is, bit for bit, the product of every local map up the
+// chain (each parent's LocalMatrix finding its own rect), however rects, plain transforms and
+// canvases nest: a random walk over their fields, with nested and screen canvases.
+TEST(RectTransformChain, TheWorldMapIsTheProductOfTheLocalMapsUpTheChain) {
+    TestWorld tw;
+    Random::InitState(5);
+    GameObject* root = CreateUiObject(tw, "Root");
+    GameObject* plain = tw->CreateObject("Plain", root);
+    GameObject* panel = CreateUiObject(tw, "Panel", plain);
+    GameObject* inner = CreateUiObject(tw, "Inner", panel);
+    GameObject* leaf = CreateUiObject(tw, "Leaf", inner);
+    GameObject* plainLeaf = tw->CreateObject("PlainLeaf", leaf);
+    const std::vector<GameObject*> all{root, plain, panel, inner, leaf, plainLeaf};
+    auto bits = [](const Affine2D& m) {
+        std::vector<std::uint32_t> out;
+        for (float f : {m.a, m.b, m.c, m.d, m.tx, m.ty}) out.push_back(std::bit_cast<std::uint32_t>(f));
+        return out;
+    };
+    auto any = [](float from, float to) { return Random::RangeFloat(from, to); };
+    for (int i = 0; i < 400; ++i) {
+        GameObject* o = all[static_cast<std::size_t>(Random::RangeInt(0, 6))];
+        Transform* t = o->transform();
+        RectTransform* rt = RectTransform::Of(o);
+        switch (Random::RangeInt(0, 6)) {
+            case 0: t->localPosition = Vec3(any(-500, 500), any(-500, 500)); break;
+            case 1: t->localEulerAngles = Vec3(any(-60, 60) * (i % 3 == 0), 0, any(-180, 180)); break;
+            case 2: t->localScale = Vec3(any(-2, 2), any(-2, 2), 1); break;
+            case 3:
+                if (rt) {
+                    rt->anchorMin = {any(0, 1), any(0, 1)};
+                    rt->anchorMax = {any(0, 1), any(0, 1)};
+                    rt->sizeDelta = {any(-100, 300), any(-100, 300)};
+                    rt->pivot = {any(0, 1), any(0, 1)};
+                }
+                break;
+            case 4:
+                if (auto* canvas = o->GetComponent<Canvas>()) {
+                    Destroy(canvas);
+                    tw.Frame();  // gone at the end of the frame
+                } else {
+                    o->AddComponent<Canvas>();
+                }
+                break;
+            default: tw.Frame(); break;
+        }
+        SCOPED_TRACE(i);
+        for (GameObject* object : all) {
+            const Transform* at = object->transform();
+            Affine2D product = at->LocalMatrix();
+            for (const Transform* p = at->parent(); p; p = p->parent())
+                product = p->LocalMatrix() * product;
+            ASSERT_EQ(bits(at->LocalToWorld()), bits(product)) << object->name();
+        }
+    }
 }
 
 TEST(RectTransformDescription, ContentGivesTheAnchoredPosition) {
