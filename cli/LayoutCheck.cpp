@@ -147,7 +147,7 @@ std::string Outside(const Rect& inner, const Rect& outer) {
     return sides;
 }
 
-// Inside the canvas with the slack: how a layout means something to sit within another.
+// Inside another, give or take the slack: how a layout means one thing to sit on another.
 bool Within(const Rect& inner, const Rect& outer) { return Outside(inner, outer).empty(); }
 
 // Something wholly off the canvas is not drawn (the renderer clips to it): parked out of
@@ -186,6 +186,18 @@ std::vector<std::string> CheckLayout(engine::World& world, const sdlfront::Drawn
         say("the safe area " + Span(view) + " is not all on the " + std::to_string(layout.width) +
             " x " + std::to_string(layout.height) + " screen");
 
+    // No bars: where the screen's proportions differ from the canvas, a backdrop (scenery
+    // drawn on past its edges, a veil's colour) reaches the screen's edges.
+    const bool barsLeft = view.xMin() > kSlack || view.yMin() > kSlack ||
+                          view.xMax() < static_cast<float>(layout.width) - kSlack ||
+                          view.yMax() < static_cast<float>(layout.height) - kSlack;
+    const bool backdrop =
+        std::any_of(layout.drawn.begin(), layout.drawn.end(),
+                    [](const Drawn& d) { return d.kind == Drawn::Kind::Backdrop; });
+    if (barsLeft && !backdrop)
+        say("bars beside the safe area: no backdrop reaches past it to the edges of the " +
+            std::to_string(layout.width) + " x " + std::to_string(layout.height) + " screen");
+
     // The picture the items sit in (with its props and decorations) is the scenery; what
     // else the level shows around it has its own rules, or none.
     std::unordered_set<const GameObject*> scenery, exempt;
@@ -217,7 +229,7 @@ std::vector<std::string> CheckLayout(engine::World& world, const sdlfront::Drawn
             role = Role::Item;
         else if (UnderAny(o, scenery))
             role = Role::Scenery;
-        else if (UnderAny(o, exempt) || d.kind == Drawn::Kind::Backdrop)
+        else if (UnderAny(o, exempt))
             role = Role::Other;
         else if (d.kind == Drawn::Kind::Text || HasButtonAbove(o) || UnderAny(o, panels))
             role = Role::Control;

@@ -20,7 +20,9 @@ namespace cli {
 //   the panel's icons sit on their parents, which is what they are for);
 // - every control stays inside the safe area: the 1920 x 1080 reference canvas, which the
 //   screen shows whole (fit and centred) whatever its proportions;
-// - a text's lines stay inside their box and inside the picture they sit on.
+// - a text's lines stay inside their box and inside the picture they sit on;
+// - where the screen's proportions are not the canvas's, a backdrop reaches its edges, so no
+//   bars show beside the safe area.
 //
 // Images are measured by the pixels that show: a sprite's transparent margin and corners do
 // not count, so a round button beside a round item does not cover it.

@@ -21,6 +21,7 @@
 #include "cli/Screenshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/PreferenceKeys.h"
@@ -135,9 +136,9 @@ std::vector<std::string> ShootLevelEnd(int level, Size size, const std::string& 
     return run.Shoot(name);
 }
 
-// Level 3 waits for the pond choir's last frog to leave the arrow's corner.
+// Levels 3 and 6 end on their mini game's screen.
 TEST(ScreenshotTest, EachLevelsEndKeepsItsControlsOffTheItems) {
-    for (int level : {1, 2, 4, 5, 6, 7, 8}) {
+    for (int level : {1, 2, 3, 4, 5, 6, 7, 8}) {
         const std::string name = "level" + std::to_string(level) + "_end";
         EXPECT_EQ(Lines(ShootLevelEnd(level, kWide, name)), "") << name;
     }
@@ -170,7 +171,8 @@ TEST(ScreenshotTest, TheParentalGateFitsInEveryLanguage) {
     }
 }
 
-// The prompt asks after more than three levels in a run: the store says three are done.
+// The prompt asks after more than three levels in a run: the store says three are done. Its
+// "rate" answer asks for its own parental gate, photographed too.
 std::vector<std::string> ShootRatePrompt(const std::string& language, const std::string& name) {
     GameRun run("Level1", language);
     if (!run.booted()) return {"no run"};
@@ -182,7 +184,21 @@ std::vector<std::string> ShootRatePrompt(const std::string& language, const std:
     });
     if (!shown) return {name + ": no rate prompt" + run.transcript()};
     run.RunFor(1);
-    return run.Shoot(name);
+    std::vector<std::string> problems = run.Shoot(name);
+
+    std::string error;
+    auto script = cli::InputScript::Parse(std::to_string(run.now() + 0.1) + " tap 740 320\n",
+                                          "rate", error);  // the "rate" answer
+    if (!script) return {error};
+    const bool gate = run.RunUntil(3, [&] {
+        script->FeedDue(run.host().world());
+        engine::GameObject* window = run.Find("RateWindow/GateWindow");
+        return window && window->activeInHierarchy();
+    });
+    if (!gate) return {name + ": the rate answer did not ask for the gate" + run.transcript()};
+    run.RunFor(1);
+    for (std::string& p : run.Shoot(name + "_gate")) problems.push_back(std::move(p));
+    return problems;
 }
 
 TEST(ScreenshotTest, TheRatePromptFitsInEveryLanguage) {
@@ -255,6 +271,7 @@ TEST(ScreenshotTest, TheCheckNamesTheScreenTheElementAndTheFault) {
         Spoil spoil;
         std::string expected;  // the start of a problem
         std::string then;      // what it says after that
+        Size size = kWide;
     };
     const Case cases[] = {
         {"spoilt_item_under_arrow", false,
@@ -267,6 +284,14 @@ TEST(ScreenshotTest, TheCheckNamesTheScreenTheElementAndTheFault) {
          },
          "spoilt_home_past_the_edge: Canvas/Level/HomeButton leaves the safe area: ",
          " past the left"},
+        {"spoilt_no_backdrop_1440x1080", false,
+         [&](GameRun& run) {
+             engine::GameObject* garden = run.Find("Canvas/Level/Scenery/Garden");
+             ASSERT_NE(garden, nullptr);
+             garden->GetComponent<engine::Image>()->SetEnabled(false);
+         },
+         "spoilt_no_backdrop_1440x1080: bars beside the safe area: ", "1440 x 1080 screen",
+         kFourThree},
         {"spoilt_gate_long_word", true,
          [&](GameRun& run) {
              engine::GameObject* o = run.Find(gate + "Instruction");
@@ -282,8 +307,8 @@ TEST(ScreenshotTest, TheCheckNamesTheScreenTheElementAndTheFault) {
          " by "},
     };
     for (const Case& c : cases) {
-        const auto problems = c.gate ? ShootGate("en", kWide, c.name, c.spoil)
-                                     : ShootLevelEnd(2, kWide, c.name, c.spoil);
+        const auto problems = c.gate ? ShootGate("en", c.size, c.name, c.spoil)
+                                     : ShootLevelEnd(2, c.size, c.name, c.spoil);
         ASSERT_FALSE(problems.empty()) << c.name << " passed the check";
         bool found = false;
         for (const std::string& p : problems)
