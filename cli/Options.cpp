@@ -105,10 +105,10 @@ std::string UsageText() {
            "  --platform NAME      pretend to run on android, ios or linux\n"
            "  --trace LIST         write what happens, one line per event, into the headless\n"
            "                       transcript (a window: the standard output); LIST is\n"
-           "                       comma-separated: sound (clips started,\n"
-           "                       stopped, ended), anim (animator parameters set, states\n"
-           "                       entered), scene (loads, objects switched on or off), prefs\n"
-           "                       (keys written, and whether durably), or all\n"
+           "                       comma-separated: sound (clips started, stopped, ended),\n"
+           "                       anim (animator parameters set, states entered), scene\n"
+           "                       (loads, objects switched on or off), prefs (keys\n"
+           "                       written, and whether durably), or all\n"
            "  --trace-file PATH    write the trace to PATH instead of the transcript\n"
            "  --help, --version\n";
 }

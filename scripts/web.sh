@@ -68,16 +68,44 @@ fetch() {
 # built <marker file in the prefix>: true when that library is already installed.
 built() { [ -e "$prefix/$1" ]; }
 
-cmake_lib() {
-  local dir=$1
+# logged <library> <command...>: runs the command with its output in build/wasm-deps/logs;
+# when it fails, shows the end of that output and stops.
+logged() {
+  local name=$1 log=$deps/logs/$1.log
   shift
-  rm -rf "$dir/wasm-build"
-  emcmake cmake -S "$dir" -B "$dir/wasm-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-  cmake --build "$dir/wasm-build" -j "$jobs" >/dev/null
-  cmake --install "$dir/wasm-build" >/dev/null
+  mkdir -p "$deps/logs"
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 25 "$log" >&2
+    echo "web.sh: building $name failed (all of its output: $log)" >&2
+    exit 1
+  fi
 }
+
+cmake_lib() {
+  local dir=$1 name
+  shift
+  name=$(basename "$dir")
+  rm -rf "$dir/wasm-build" "$deps/logs/$name.log"
+  logged "$name" emcmake cmake -S "$dir" -B "$dir/wasm-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DBUILD_SHARED_LIBS=OFF "$@"
+  logged "$name" cmake --build "$dir/wasm-build" -j "$jobs"
+  logged "$name" cmake --install "$dir/wasm-build"
+}
+
+# zlib's CMake wants a folder the Debian source drops: its own configure script instead.
+zlib_build() (
+  cd "$1" && emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j "$jobs" libz.a && emmake make install
+)
+
+# The amalgamation is generated with the host's tools, then compiled for the web.
+sqlite_build() (
+  cd "$1" && { [ -f sqlite3.c ] || { ./configure && make sqlite3.c; }; } &&
+    emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+      -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL &&
+    emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/"
+)
 
 zlib_args=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
 
@@ -86,8 +114,7 @@ build_deps() {
     echo "== zlib"
     local d
     d=$(fetch zlib)
-    (cd "$d" && emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
-      emmake make -j "$jobs" libz.a >/dev/null && emmake make install >/dev/null)
+    logged zlib zlib_build "$d"
   fi
   if ! built lib/libpng16.a; then
     echo "== libpng"
@@ -135,11 +162,7 @@ build_deps() {
     echo "== SQLite"
     local d
     d=$(fetch sqlite3)
-    # The amalgamation is generated with the host's tools, then compiled for the web.
-    (cd "$d" && { [ -f sqlite3.c ] || { ./configure >/dev/null && make sqlite3.c >/dev/null; }; } &&
-      emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-        -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL &&
-      emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
+    logged sqlite3 sqlite_build "$d"
   fi
   # SDL2_image and SDL2_ttf install no pkg-config file; the game finds SDL through pkg-config.
   local lib extra

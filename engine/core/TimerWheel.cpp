@@ -77,11 +77,13 @@ void TimerWheel::Drain(Slot& slot, std::vector<Timer>& out) {
 void TimerWheel::Order(std::vector<Timer>& out, std::size_t first) {
     const std::size_t n = out.size() - first;
     Timer* data = out.data() + first;
+    std::size_t i = 1;
+    while (i < n && !Earlier{}(data[i], data[i - 1])) ++i;
+    if (i >= n) return;  // already in order, the common case
     runs_.clear();
     runs_.push_back(0);
-    for (std::size_t i = 1; i < n; ++i)
+    for (; i < n; ++i)
         if (Earlier{}(data[i], data[i - 1])) runs_.push_back(i);
-    if (runs_.size() == 1) return;
     runs_.push_back(n);
     merged_.resize(n);
     Timer* from = data;

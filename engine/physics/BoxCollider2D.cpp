@@ -1,10 +1,10 @@
 #include "engine/physics/BoxCollider2D.h"
 
-#include <bit>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -25,8 +25,8 @@ void BoxCollider2D::Awake() {
 
 void BoxCollider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
     Collider2D::AppendShapeInputs(out);
-    out.push_back(std::bit_cast<std::uint32_t>(size.x));
-    out.push_back(std::bit_cast<std::uint32_t>(size.y));
+    out.push_back(compat::BitCast<std::uint32_t>(size.x));
+    out.push_back(compat::BitCast<std::uint32_t>(size.y));
 }
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {

@@ -1,10 +1,10 @@
 #include "engine/physics/CircleCollider2D.h"
 
-#include <bit>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ void CircleCollider2D::Awake() {
 
 void CircleCollider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
     Collider2D::AppendShapeInputs(out);
-    out.push_back(std::bit_cast<std::uint32_t>(radius));
+    out.push_back(compat::BitCast<std::uint32_t>(radius));
 }
 
 void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {

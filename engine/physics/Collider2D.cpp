@@ -1,8 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
-#include <bit>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -18,8 +17,8 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 void Collider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
-    out.push_back(std::bit_cast<std::uint32_t>(offset.x));
-    out.push_back(std::bit_cast<std::uint32_t>(offset.y));
+    out.push_back(compat::BitCast<std::uint32_t>(offset.x));
+    out.push_back(compat::BitCast<std::uint32_t>(offset.y));
 }
 
 const Shape2D& Collider2D::CurrentShape() const {

@@ -88,9 +88,10 @@ void DrawList::Add(Op& op, std::uint64_t image) {
         k[i++] = Bits(v.tex_coord.x);
         k[i++] = Bits(v.tex_coord.y);
     }
-    std::size_t h = 1469598103934665603ULL;
+    // 64-bit FNV-1a on every target (size_t is 32 bits on the web).
+    std::uint64_t h = 1469598103934665603ULL;
     for (std::uint32_t w : k) h = (h ^ w) * 1099511628211ULL;
-    op.hash = h;
+    op.hash = static_cast<std::size_t>(h);
     ops_.push_back(op);
 }
 

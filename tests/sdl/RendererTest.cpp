@@ -173,6 +173,61 @@ TEST_F(OffscreenTest, BackdropsFillTheScreenPastTheCanvasMirroredAndTheRestStays
     }
 }
 
+TEST_F(OffscreenTest, SceneryDrawnPastTheCanvasShowsAsItIsAndMirrorsOnlyBeyondItsOwnArt) {
+    // Scenery 2520 x 1440 units with the canvas in its middle, one pixel for 60 units. Its
+    // left margin is yellow for the outer 120 units and red for the 180 next to the canvas,
+    // its right margin blue; over the canvas's columns the top margin is cyan, the foot
+    // magenta and the rest green.
+    constexpr int kWide = 42, kHigh = 24;
+    const Rgb yellow{255, 255, 0}, red{255, 0, 0}, blue{0, 0, 255}, cyan{0, 255, 255},
+        magenta{255, 0, 255}, green{0, 255, 0};
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            const Rgb c = x < 2 ? yellow : x < 5 ? red : x >= 37 ? blue
+                          : y < 3 ? cyan : y >= kHigh - 3 ? magenta : green;
+            rgba.insert(rgba.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+        }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "Wide scenery";
+    sprite->width = kWide;
+    sprite->height = kHigh;
+    sprite->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    PlaceImage(tw, "Scenery", {-300, -180, 2520, 1440}, Color::White())->sprite = sprite;
+
+    struct Case {
+        const char* what;
+        int width, height;
+        Pixel at;  // output pixel from the top-left
+        Rgb seen;
+    };
+    const Case cases[] = {
+        // 21:9 (one unit a pixel) shows the side margins whole: the art, not a mirror image.
+        {"21:9, 290 units left of the canvas", 2520, 1080, {10, 540}, yellow},
+        {"21:9, 100 units left of the canvas", 2520, 1080, {200, 540}, red},
+        {"21:9, 290 units right of the canvas", 2520, 1080, {2510, 540}, blue},
+        {"21:9, on the canvas", 2520, 1080, {1260, 540}, green},
+        // 4:3 shows the top and the foot margins whole.
+        {"4:3, 170 units above the canvas", 1440, 1080, {720, 8}, cyan},
+        {"4:3, 170 units below the canvas", 1440, 1080, {720, 1072}, magenta},
+        // Wider than the art (3:1, 660 units each side): mirrored past its edge, so 90 units
+        // beyond it shows the art 90 inside (yellow), 210 beyond shows 210 inside (red).
+        {"3:1, 90 units left of the art", 3240, 1080, {270, 540}, yellow},
+        {"3:1, 210 units left of the art", 3240, 1080, {150, 540}, red},
+        {"3:1, 250 units right of the art", 3240, 1080, {3130, 540}, blue},
+        // Taller than the art (1:1, 420 units above and below): 222 units past its top shows
+        // the art 222 inside (green), 133 past it 133 inside (cyan).
+        {"1:1, 222 units above the art", 1080, 1080, {540, 10}, green},
+        {"1:1, 133 units above the art", 1080, 1080, {540, 60}, cyan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto out = Make(c.width, c.height);
+        auto shot = Shoot(*out);
+        EXPECT_EQ(shot->At(c.at.x, c.at.y), c.seen);
+    }
+}
+
 TEST_F(OffscreenTest, SpritesAreDrawnUprightTurnedAndMirroredWithTheirTransform) {
     // Quarters, top row first: red, green / blue, white.
     constexpr int kSide = 64;

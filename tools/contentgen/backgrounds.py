@@ -1,7 +1,14 @@
-"""Full-screen scenery, 1920 x 1080, opaque.
+"""Full-screen scenery, opaque, drawn past the 1920 x 1080 reference area.
+
+Every picture is 2520 x 1440 with the reference area in its middle: 300 more units at each side
+cover a 21:9 screen and 180 more at the top and the foot cover a 4:3 one, so the scenery reaches
+the screen's edges with its own art instead of a mirror image. Coordinates are the reference
+area's throughout (x from -300 to 2220, y from -180 to 1260), so the items the scenes place over
+it stay where they were. What stands on the ground runs on into the margins; nothing in them looks
+like a thing to find (the items always lie inside the reference area).
 
 Built from flat colour bands and a few shapes, which keeps each file small: rows of runs filter
-to almost nothing before compression. The items and props are placed over these by the scenes.
+to almost nothing before compression.
 """
 
 import math
@@ -10,27 +17,41 @@ from .canvas import (capsule, circle, ellipse, hex_rgb, lighter, mix, polygon, r
                      star_points)
 from .png import encode_png
 
-W, H = 1920, 1080
+W, H = 1920, 1080          # the reference area
+MARGIN_X, MARGIN_Y = 300, 180
+LEFT, RIGHT = -MARGIN_X, W + MARGIN_X
+TOP, FOOT = -MARGIN_Y, H + MARGIN_Y
+
+
+def across(step, start=0):
+    """x positions start + k * step (k any whole number) that lie across the whole picture."""
+    first = start - math.ceil((start - LEFT) / step) * step
+    return range(int(first), RIGHT, step)
 
 
 class Scenery:
-    """An opaque RGB picture held as bytes, fast enough for full-screen fills."""
+    """An opaque RGB picture held as bytes, fast enough for full-screen fills. Drawing calls take
+    reference-area coordinates; the picture reaches MARGIN_X / MARGIN_Y past that area."""
 
-    def __init__(self, w=W, h=H):
-        self.w, self.h = w, h
-        self.buf = bytearray(w * h * 3)
+    def __init__(self):
+        self.ox, self.oy = MARGIN_X, MARGIN_Y
+        self.w, self.h = W + 2 * MARGIN_X, H + 2 * MARGIN_Y
+        self.buf = bytearray(self.w * self.h * 3)
 
-    def rows(self, y0, y1, top, bottom=None, steps=64):
+    def rows(self, y0, y1, top, bottom=None, steps=64, above=False, below=False):
         """Fill rows [y0, y1) with a vertical gradient, quantised to `steps` bands so that the
-        picture compresses to runs."""
+        picture compresses to runs. `above` / `below` carry the end colours on to the picture's
+        top / foot (a sky over the margin, a floor under it)."""
         top = hex_rgb(top)
         bottom = hex_rgb(bottom) if bottom is not None else top
-        y0, y1 = max(0, int(y0)), min(self.h, int(y1))
-        span = max(1, y1 - y0)
-        for y in range(y0, y1):
-            t = int((y - y0) / span * steps) / max(1, steps - 1) if steps > 1 else 0.0
-            row = bytes(mix(top, bottom, min(1.0, t))) * self.w
-            self.buf[y * self.w * 3:(y + 1) * self.w * 3] = row
+        span = max(1, int(y1) - int(y0))
+        first = TOP if above else int(y0)
+        last = FOOT if below else int(y1)
+        for y in range(max(TOP, first), min(FOOT, last)):
+            t = int((y - int(y0)) / span * steps) / max(1, steps - 1) if steps > 1 else 0.0
+            row = bytes(mix(top, bottom, min(1.0, max(0.0, t)))) * self.w
+            py = y + self.oy
+            self.buf[py * self.w * 3:(py + 1) * self.w * 3] = row
 
     def ground(self, height_at, color, bottom=None):
         """Fill below a curve y = height_at(x) (down to `bottom`, default the picture's foot),
@@ -38,13 +59,14 @@ class Scenery:
         r, g, b = hex_rgb(color)
         w3 = self.w * 3
         buf = self.buf
-        for x in range(self.w):
-            y = height_at(x + 0.5)
-            yb = self.h if bottom is None else min(self.h, int(bottom(x + 0.5)))
+        for px in range(self.w):
+            x = px - self.ox
+            y = height_at(x + 0.5) + self.oy
+            yb = self.h if bottom is None else min(self.h, math.floor(bottom(x + 0.5)) + self.oy)
             yi = int(math.floor(y))
             frac = 1.0 - (y - yi)
             if 0 <= yi < self.h and yi < yb:
-                i = yi * w3 + x * 3
+                i = yi * w3 + px * 3
                 buf[i] = int(buf[i] + (r - buf[i]) * frac + 0.5)
                 buf[i + 1] = int(buf[i + 1] + (g - buf[i + 1]) * frac + 0.5)
                 buf[i + 2] = int(buf[i + 2] + (b - buf[i + 2]) * frac + 0.5)
@@ -52,7 +74,7 @@ class Scenery:
             if start >= yb:
                 continue
             n = yb - start
-            base = start * w3 + x * 3
+            base = start * w3 + px * 3
             end = base + (n - 1) * w3 + 1
             buf[base:end:w3] = bytes([r]) * n
             buf[base + 1:end + 1:w3] = bytes([g]) * n
@@ -60,8 +82,8 @@ class Scenery:
 
     def columns(self, x0, x1, y0, y1, color):
         """A plain rectangle (whole pixels)."""
-        x0, x1 = max(0, int(x0)), min(self.w, int(x1))
-        y0, y1 = max(0, int(y0)), min(self.h, int(y1))
+        x0, x1 = max(0, math.floor(x0) + self.ox), min(self.w, math.floor(x1) + self.ox)
+        y0, y1 = max(0, math.floor(y0) + self.oy), min(self.h, math.floor(y1) + self.oy)
         if x0 >= x1:
             return
         row = bytes(hex_rgb(color)) * (x1 - x0)
@@ -69,18 +91,24 @@ class Scenery:
             i = (y * self.w + x0) * 3
             self.buf[i:i + len(row)] = row
 
+    def row_pixels(self, y, row):
+        """Replace the whole row at reference y with `row` (RGB bytes, the picture's width)."""
+        py = y + self.oy
+        self.buf[py * self.w * 3:(py + 1) * self.w * 3] = row
+
     def fill(self, shape, color, alpha=1.0):
         r, g, b = hex_rgb(color)
         x0, y0, x1, y1 = shape.box
-        xa, ya = max(0, int(x0) - 1), max(0, int(y0) - 1)
-        xb, yb = min(self.w, int(x1) + 2), min(self.h, int(y1) + 2)
+        ox, oy = self.ox, self.oy
+        xa, ya = max(0, math.floor(x0) - 1 + ox), max(0, math.floor(y0) - 1 + oy)
+        xb, yb = min(self.w, math.floor(x1) + 2 + ox), min(self.h, math.floor(y1) + 2 + oy)
         fn = shape.fn
         buf = self.buf
         for y in range(ya, yb):
-            fy = y + 0.5
+            fy = y - oy + 0.5
             base = y * self.w * 3
             for x in range(xa, xb):
-                d = fn(x + 0.5, fy)
+                d = fn(x - ox + 0.5, fy)
                 if d >= 0.5:
                     continue
                 a = alpha if d <= -0.5 else (0.5 - d) * alpha
@@ -134,15 +162,15 @@ def stars(s, seed, n, y_max, color=(255, 246, 200)):
     v = seed
     for _ in range(n):
         v = (v * 1103515245 + 12345) & 0x7FFFFFFF
-        x = v % W
+        x = LEFT + v % (RIGHT - LEFT)
         v = (v * 1103515245 + 12345) & 0x7FFFFFFF
-        y = v % int(y_max)
+        y = TOP + v % int(y_max - TOP)
         v = (v * 1103515245 + 12345) & 0x7FFFFFFF
         r = 5 + v % 8
         s.fill(polygon(star_points(x, y, r, r * 0.45)), color)
 
 
-def twinkles(s, seed, n, y_max, color=(255, 246, 200), x0=0, x1=W, y0=0):
+def twinkles(s, seed, n, y_max, color=(255, 246, 200), x0=LEFT, x1=RIGHT, y0=TOP):
     """Round specks of light with a faint halo: a night sky (or falling snow) with nothing in
     it shaped like the stars and flakes a child looks for among the items."""
     v = seed
@@ -159,10 +187,12 @@ def twinkles(s, seed, n, y_max, color=(255, 246, 200), x0=0, x1=W, y0=0):
 
 def farm():
     s = Scenery()
-    s.rows(0, 700, (120, 200, 250), (200, 236, 255))
+    s.rows(0, 700, (120, 200, 250), (200, 236, 255), above=True)
     sun(s, 1650, 170)
     cloud(s, 260, 180, 1.0)
     cloud(s, 900, 120, 0.8)
+    cloud(s, -260, 220, 0.7)
+    cloud(s, 2010, 130, 0.6)
     s.ground(hills(560, 40, 260, 1.0), (150, 210, 110))
     # A knoll beside the barn, so that the goat is on the grass, not in the sky.
     s.fill(ellipse(1220, 580, 250, 116), (140, 204, 100))
@@ -185,12 +215,13 @@ def farm():
 
 def garden():
     s = Scenery()
-    s.rows(0, 600, (140, 210, 255), (220, 240, 255))
+    s.rows(0, 600, (140, 210, 255), (220, 240, 255), above=True)
     sun(s, 220, 160, 80)
     cloud(s, 1300, 150, 0.9)
+    cloud(s, 2010, 120, 0.6)
     s.ground(lambda x: 470 - 30 * abs(math.sin(x / 70.0)), (70, 150, 70))
     s.ground(hills(640, 16, 240), (130, 205, 90))
-    for k in range(16):
+    for k in range(-3, 19):
         x = 60 + k * 120
         col = [(255, 110, 150), (255, 220, 80), (200, 120, 240), (255, 255, 255)][k % 4]
         s.fill(circle(x, 610 + 14 * math.sin(k), 16), col)
@@ -202,10 +233,10 @@ def garden():
 
 def pond():
     s = Scenery()
-    s.rows(0, 520, (130, 200, 250), (210, 240, 255))
+    s.rows(0, 520, (130, 200, 250), (210, 240, 255), above=True)
     cloud(s, 300, 140, 0.8)
     cloud(s, 1400, 100, 1.0)
-    for k in range(10):
+    for k in range(-2, 12):
         round_tree(s, 80 + k * 200, 440, 90 + 20 * (k % 3), (70, 140 + 10 * (k % 3), 70))
     s.ground(hills(500, 14, 180), (120, 196, 90))
     s.fill(ellipse(960, 760, 820, 240), (70, 160, 210))
@@ -222,27 +253,27 @@ def forest(night):
     s = Scenery()
     if night:
         # No moon and no pointed stars here: both are items of this picture.
-        s.rows(0, 700, (20, 24, 70), (60, 60, 130))
-        twinkles(s, 7, 90, 520)
+        s.rows(0, 700, (20, 24, 70), (60, 60, 130), above=True)
+        twinkles(s, 7, 160, 520)
         far, mid, near, soil = (30, 60, 70), (24, 50, 56), (18, 40, 44), (40, 50, 60)
     else:
-        s.rows(0, 700, (150, 215, 255), (220, 244, 255))
+        s.rows(0, 700, (150, 215, 255), (220, 244, 255), above=True)
         sun(s, 1600, 150, 80)
         far, mid, near, soil = (110, 170, 110), (70, 140, 80), (46, 110, 66), (120, 170, 80)
-    for k in range(14):
+    for k in range(-3, 17):
         fir(s, 40 + k * 145, 600, 300 + 40 * (k % 3), far)
     s.ground(hills(585, 8, 150), mix(far, soil, 0.5))
-    for k in range(9):
+    for k in range(-2, 10):
         fir(s, 110 + k * 230, 700, 420 + 50 * (k % 2), mid)
     s.ground(hills(720, 20, 260, 1.3), soil)
-    for x in (60, 1860):
+    for x in (-230, 60, 1860, 2150):
         fir(s, x, 980, 700, near)
     return s
 
 
 def sea():
     s = Scenery()
-    s.rows(0, 380, (120, 200, 255), (210, 240, 255))
+    s.rows(0, 380, (120, 200, 255), (210, 240, 255), above=True)
     sun(s, 300, 150, 80)
     cloud(s, 1200, 120, 0.9)
     # A low sandy shore along the horizon, with dunes and tufts of grass: what stands in the
@@ -250,7 +281,7 @@ def sea():
     s.ground(lambda x: 356 - 22 * max(0.0, math.sin(x / 150.0)) - 10 * math.sin(x / 53.0),
              (226, 206, 150))
     s.ground(lambda x: 372 - 6 * math.sin(x / 70.0), (240, 222, 168))
-    for k in range(14):
+    for k in range(-3, 17):
         x = 70 + k * 137 + (k * 53) % 40
         for dx in (-10, 0, 10):
             s.fill(polygon([(x + dx - 4, 372), (x + dx * 1.8, 348), (x + dx + 4, 372)]),
@@ -259,7 +290,7 @@ def sea():
     s.rows(440, 980, (40, 130, 200), (20, 70, 150))
     s.ground(lambda x: 440 + 10 * math.sin(x / 50.0 + 1.0), (40, 130, 200),
              lambda x: 470)
-    for k in range(6):
+    for k in range(-1, 8):
         s.fill(ellipse(200 + k * 320, 560 + 40 * (k % 2), 120, 12), (70, 160, 220), 0.6)
     s.ground(lambda x: 960 - 30 * math.sin(x / 260.0), (240, 214, 150))
     for x, h in ((160, 220), (1760, 260), (1500, 160)):
@@ -270,13 +301,13 @@ def sea():
 
 def house():
     s = Scenery()
-    s.rows(0, 760, (255, 236, 200))
-    for k in range(0, W, 120):
-        s.columns(k, k + 50, 0, 760, (255, 226, 186))
-    s.columns(0, W, 740, 770, (200, 150, 100))
-    s.rows(770, H, (190, 130, 80), (160, 104, 60), steps=6)
-    for k in range(0, W, 240):
-        s.columns(k, k + 6, 770, H, (140, 90, 50))
+    s.rows(0, 760, (255, 236, 200), above=True)
+    for k in across(120):
+        s.columns(k, k + 50, TOP, 760, (255, 226, 186))
+    s.columns(LEFT, RIGHT, 740, 770, (200, 150, 100))
+    s.rows(770, H, (190, 130, 80), (160, 104, 60), steps=6, below=True)
+    for k in across(240):
+        s.columns(k, k + 6, 770, FOOT, (140, 90, 50))
     # window
     s.columns(700, 1220, 120, 560, (255, 255, 255))
     s.columns(724, 1196, 144, 536, (150, 210, 250))
@@ -287,15 +318,15 @@ def house():
     s.fill(ellipse(960, 940, 520, 80), (120, 180, 220))
     s.fill(ellipse(960, 940, 440, 60), (160, 210, 240))
     # a bathroom corner with tiles on the right
-    for y in range(0, 760, 80):
-        for x in range(1480, W, 80):
+    for y in range(-240, 760, 80):
+        for x in range(1480, RIGHT, 80):
             s.columns(x + 3, x + 77, y + 3, y + 77, (200, 236, 246))
     return s
 
 
 def zoo():
     s = Scenery()
-    s.rows(0, 640, (255, 214, 150), (255, 244, 210))
+    s.rows(0, 640, (255, 214, 150), (255, 244, 210), above=True)
     sun(s, 960, 200, 110)
     s.ground(hills(580, 20, 300), (214, 190, 110))
     s.ground(hills(700, 24, 220, 2.0), (190, 170, 80))
@@ -305,10 +336,10 @@ def zoo():
                                                                               40),
            (100, 150, 60))
     s.ground(lambda x: 880 + 12 * math.sin(x / 120.0), (170, 150, 70))
-    for k in range(0, W, 90):
+    for k in across(90):
         s.columns(k, k + 14, 820, 1000, (140, 100, 60))
-    s.columns(0, W, 860, 874, (140, 100, 60))
-    s.columns(0, W, 930, 944, (140, 100, 60))
+    s.columns(LEFT, RIGHT, 860, 874, (140, 100, 60))
+    s.columns(LEFT, RIGHT, 930, 944, (140, 100, 60))
     return s
 
 
@@ -316,13 +347,13 @@ def winter(indoors):
     if indoors:
         return holiday_room()
     s = Scenery()
-    s.rows(0, 640, (170, 210, 240), (230, 244, 255))
+    s.rows(0, 640, (170, 210, 240), (230, 244, 255), above=True)
     cloud(s, 300, 160, 0.9, (250, 252, 255))
     s.ground(hills(520, 40, 300, 0.5), (230, 240, 250))
-    for k in range(8):
+    for k in range(-2, 9):
         fir(s, 120 + k * 250, 620, 300 + 40 * (k % 2), (50, 120, 90), (250, 252, 255))
     s.ground(hills(700, 30, 280, 2.0), (245, 250, 255))
-    twinkles(s, 11, 60, 1000, (255, 255, 255))
+    twinkles(s, 11, 105, FOOT - 80, (255, 255, 255))
     return s
 
 
@@ -341,46 +372,47 @@ VANISH = (960, 330)  # where the floorboards meet, above the middle of the room
 
 def _wallpaper(s):
     """Stripes and small diamonds, a shade darker towards the ceiling."""
-    for y in range(0, 560):
-        t = min(1.0, y / 520.0)
+    for y in range(TOP, 560):
+        t = min(1.0, max(0.0, y / 520.0))
         base = mix(WALL_TOP, WALL_FOOT, int(t * 24) / 24.0)
         stripe = mix(base, (214, 150, 120), 0.16)
-        row = bytearray(bytes(base) * W)
-        for x0 in range(0, W, 120):
-            row[x0 * 3:(x0 + 44) * 3] = bytes(stripe) * 44
-        s.buf[y * W * 3:(y + 1) * W * 3] = row
-    for y in range(60, 560, 90):
-        for x in range(82, W, 120):
+        row = bytearray(bytes(base) * s.w)
+        for x0 in across(120):
+            a, b = x0 + s.ox, min(s.w, x0 + s.ox + 44)
+            row[a * 3:b * 3] = bytes(stripe) * (b - a)
+        s.row_pixels(y, row)
+    for y in range(-120, 560, 90):
+        for x in across(120, 82):
             s.fill(rrect(x, y + (45 if (x // 120) % 2 else 0), 6, 6, 1, 45), (232, 184, 154))
 
 
 def _wainscot(s):
     s.rows(556, 740, (196, 132, 92), (176, 114, 78), steps=8)
-    s.columns(0, W, 548, 560, (226, 172, 124))
-    s.columns(0, W, 560, 566, (150, 96, 62))
-    for x in range(20, W, 200):
+    s.columns(LEFT, RIGHT, 548, 560, (226, 172, 124))
+    s.columns(LEFT, RIGHT, 560, 566, (150, 96, 62))
+    for x in across(200, 20):
         s.fill(rrect(x + 80, 652, 80, 64, 6) - rrect(x + 80, 652, 72, 56, 4), (160, 102, 68))
         s.fill(rrect(x + 80, 652, 72, 56, 4) - rrect(x + 84, 656, 72, 56, 4), (214, 152, 108))
-    s.columns(0, W, 734, 770, (214, 160, 108))
-    s.columns(0, W, 734, 740, (238, 190, 140))
-    s.columns(0, W, 764, 770, (140, 88, 54))
+    s.columns(LEFT, RIGHT, 734, 770, (214, 160, 108))
+    s.columns(LEFT, RIGHT, 734, 740, (238, 190, 140))
+    s.columns(LEFT, RIGHT, 764, 770, (140, 88, 54))
 
 
 def _floor(s):
     """Boards that run away from the viewer to a point above the room, lighter near the fire."""
-    s.rows(FLOOR_Y, H, (172, 110, 66), (132, 82, 50), steps=10)
+    s.rows(FLOOR_Y, H, (172, 110, 66), (132, 82, 50), steps=10, below=True)
     vx, vy = VANISH
     edges = [vx + k * 150 for k in range(-12, 13)]
-    for y in range(FLOOR_Y, H):
+    for y in range(FLOOR_Y, FOOT):
         t = (y - vy) / (FLOOR_Y - vy)
         xs = [vx + (e - vx) * t for e in edges]
         for i in range(0, len(xs) - 1, 2):
-            shade = mix((160, 100, 60), (120, 74, 44), (y - FLOOR_Y) / (H - FLOOR_Y))
+            shade = mix((160, 100, 60), (120, 74, 44), min(1.0, (y - FLOOR_Y) / (H - FLOOR_Y)))
             s.columns(xs[i], xs[i + 1], y, y + 1, shade)
         for x in xs:
             s.columns(x - 1, x + 2, y, y + 1, (110, 66, 40))
     # A few joints across the boards, staggered.
-    for j, y in enumerate((812, 880, 968)):
+    for j, y in enumerate((812, 880, 968, 1084, 1226)):
         t = (y - vy) / (FLOOR_Y - vy)
         for i in range(j % 2, len(edges) - 1, 2):
             x0 = vx + (edges[i] - vx) * t
@@ -397,10 +429,11 @@ def _light_string(s):
     def y_at(x):
         return 40 + 110 * abs(math.sin(math.pi * x / 1560.0))
 
-    for x in range(0, W, 3):
+    for x in across(3):
         s.columns(x, x + 3, y_at(x) - 1.5, y_at(x) + 1.5, (90, 70, 60))
     colours = [(239, 83, 80), (255, 202, 40), (102, 187, 106), (66, 165, 245), (171, 71, 188)]
-    for k, x in enumerate(range(40, W, 96)):
+    for x in across(96, 40):
+        k = (x - 40) // 96
         if abs(x - 780) < 60:
             continue  # the lantern hangs there
         y = y_at(x) + 14
@@ -506,10 +539,10 @@ def _shadows(s):
     """Darker corners and a soft ceiling shadow give the room its depth."""
     for k in range(8):
         a = 0.035
-        s.fill(rrect(0, 540, 60 + 26 * k, 700), (60, 30, 30), a)
-        s.fill(rrect(W, 540, 60 + 26 * k, 700), (40, 40, 80), a)
-    s.columns(0, W, 0, 22, (176, 120, 86))
-    s.columns(0, W, 22, 30, (220, 180, 140))
+        s.fill(rrect(LEFT, 540, 300 + 40 * k, 900), (60, 30, 30), a)
+        s.fill(rrect(RIGHT, 540, 300 + 40 * k, 900), (40, 40, 80), a)
+    s.columns(LEFT, RIGHT, TOP, TOP + 22, (176, 120, 86))
+    s.columns(LEFT, RIGHT, TOP + 22, TOP + 30, (220, 180, 140))
 
 
 def holiday_room():
@@ -531,7 +564,7 @@ def holiday_room():
 
 def menu():
     s = Scenery()
-    s.rows(0, H, (180, 150, 240), (255, 210, 240))
+    s.rows(0, H, (180, 150, 240), (255, 210, 240), above=True, below=True)
     for k, col in enumerate([(239, 83, 80), (255, 167, 38), (255, 235, 59), (102, 187, 106),
                              (66, 165, 245), (171, 71, 188)]):
         r = 900 - k * 40
@@ -545,8 +578,8 @@ def menu():
 
 def splash():
     s = Scenery()
-    s.rows(0, H, (110, 80, 200), (200, 120, 220))
-    stars(s, 5, 40, H, (255, 240, 255))
+    s.rows(0, H, (110, 80, 200), (200, 120, 220), above=True, below=True)
+    stars(s, 5, 70, FOOT, (255, 240, 255))
     s.fill(circle(960, 540, 420), (255, 255, 255), 0.15)
     s.fill(circle(960, 540, 300), (255, 255, 255), 0.15)
     return s
@@ -554,12 +587,12 @@ def splash():
 
 def choir():
     s = Scenery()
-    s.rows(0, 500, (255, 170, 120), (255, 220, 170))
+    s.rows(0, 500, (255, 170, 120), (255, 220, 170), above=True)
     s.fill(circle(960, 500, 180), (255, 200, 90))
-    s.rows(500, H, (60, 130, 170), (30, 80, 130))
-    for k in range(0, W, 200):
+    s.rows(500, H, (60, 130, 170), (30, 80, 130), below=True)
+    for k in across(200):
         s.fill(ellipse(k + 60, 520, 70, 8), (255, 200, 140), 0.6)
-    for x in (120, 1800):
+    for x in (-170, 120, 1800, 2090):
         for dx in (-30, 0, 30):
             s.fill(rrect(x + dx, 560, 8, 200, 6), (70, 120, 50))
             s.fill(rrect(x + dx, 380, 16, 50, 14), (140, 90, 50))
@@ -567,16 +600,15 @@ def choir():
 
 
 def bathroom():
-    # Wider screens show this picture mirrored past its edges (up to 300 units at the sides,
-    # 180 at the top and the foot), so the window and the tub stay clear of those bands and
-    # the tub runs straight off the foot: its mirror image only makes it deeper.
+    # The tub runs straight off the foot of the picture, so a screen wider than 21:9 or taller
+    # than 4:3, which shows the picture mirrored past its edges, only sees it deeper.
     s = Scenery()
-    s.rows(0, H, (190, 230, 244))
-    for y in range(0, 820, 90):
-        for x in range(0, W, 90):
+    s.rows(0, H, (190, 230, 244), above=True, below=True)
+    for y in range(TOP, 820, 90):
+        for x in across(90):
             s.columns(x + 4, x + 86, y + 4, y + 86, (220, 244, 252))
-    s.rows(820, H, (120, 170, 200), (100, 150, 180), steps=4)
-    s.columns(0, W, 812, 824, (150, 196, 220))
+    s.rows(820, H, (120, 170, 200), (100, 150, 180), steps=4, below=True)
+    s.columns(LEFT, RIGHT, 812, 824, (150, 196, 220))
     # A window with a view of the sky, and a round mirror with a towel rail.
     s.fill(rrect(1380, 360, 170, 130, 16), (255, 255, 255))
     s.fill(rrect(1380, 360, 150, 110, 8), (150, 210, 250))
@@ -590,9 +622,9 @@ def bathroom():
     s.fill(rrect(560, 690, 90, 70, 10), (255, 183, 77))
     s.fill(rrect(560, 690, 90, 10) , (255, 224, 178))
     # The tub: a rim and a deep front that runs off the foot of the picture.
-    body = rrect(960, 1060, 640, 280, 110) & rrect(960, 1100, 700, 300)
+    body = rrect(960, 1200, 640, 420, 110) & rrect(960, 1240, 700, 440)
     s.fill(body, (255, 255, 255))
-    s.fill(rrect(960, 1060, 600, 280, 90) & rrect(960, 1200, 700, 300), (236, 244, 250))
+    s.fill(rrect(960, 1200, 600, 420, 90) & rrect(960, 1340, 700, 440), (236, 244, 250))
     s.fill(rrect(960, 790, 664, 24, 20), (230, 240, 250))
     s.fill(rrect(960, 784, 650, 10, 8), (250, 252, 255))
     return s

@@ -91,6 +91,20 @@ def call(target, type_, op, arg=None):
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
+def backdrop(manifest, sprite):
+    """The rect of an object whose image is full-screen scenery, in a parent that fills the
+    canvas: the picture is drawn one unit a pixel with the canvas in its middle, so what it
+    shows past the canvas fills wider and taller screens. The object's children stay where
+    they were (their anchors are the middle, which does not move)."""
+    if sprite not in manifest["sprites"]:
+        fail(f"{sprite} is not in the manifest")
+    w, h = manifest["sprites"][sprite]
+    if w < CANVAS_W or h < CANVAS_H or (w - CANVAS_W) % 2 or (h - CANVAS_H) % 2:
+        fail(f"{sprite} is {w} x {h}: scenery covers the {CANVAS_W} x {CANVAS_H} canvas "
+             "with an even margin round it")
+    return dict(STRETCH, sizeDelta=[w - CANVAS_W, h - CANVAS_H])
+
+
 def at(point, size):
     """A rect centred on a canvas point, in a parent that fills the canvas."""
     return {"anchoredPosition": centred(point), "sizeDelta": list(size)}

@@ -3,7 +3,7 @@ around it (panel, popup, arrow, more-games button, end-of-level area)."""
 
 from .common import (ARROW_SIZE, CANVAS_H, CANVAS_W, FIREWORKS, HOME, HOME_SIZE, ICON,
                      ICON_STEP, MORE_AT, MORE_SIZE, PANEL_MARGIN, POPUP_SIZE, POS_Y, STRETCH,
-                     Lcg, at, box, call, camel, comp, fail, image, num, obj, overlaps)
+                     Lcg, at, backdrop, box, call, camel, comp, fail, image, num, obj, overlaps)
 from .layouts import LAYOUTS
 from .minigames import add_mini_game
 from .parts import final_area, gate, guide, loading, music, rate_window, voice_fields
@@ -124,7 +124,7 @@ def level_scene(manifest, level):
                                   item_size)
         check_clear(number, children, keep_clear)
         group_objects.append(obj(f"group{index + 1}", camel(group["id"]), active=index == 0,
-                                 rect=STRETCH,
+                                 rect=backdrop(manifest, group["background"]),
                                  components=[image(group["background"], raycast=False)],
                                  children=children))
     scenery_components = []

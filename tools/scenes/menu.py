@@ -2,7 +2,7 @@
 language panel, the settings object and the two layouts; and the animations it alone uses."""
 
 from . import strings
-from .common import CANVAS_H, CANVAS_W, STRETCH, at, call, comp, image, num, obj
+from .common import CANVAS_H, CANVAS_W, STRETCH, at, backdrop, call, comp, image, num, obj
 from .parts import gate, loading, rate_window
 
 # The localization codes by the manifest's language keys, and the greeter's clip fields.
@@ -128,7 +128,8 @@ def layouts(manifest):
 def splash(manifest):
     logo = manifest["menu"]["logo"]
     lw, lh = manifest["sprites"][logo]
-    return obj("splash", "Zastavka", active=False, rect=STRETCH, components=[
+    return obj("splash", "Zastavka", active=False,
+               rect=backdrop(manifest, manifest["menu"]["splash"]), components=[
         comp("Canvas", sortingOrder=SPLASH_SORTING),
         image(manifest["menu"]["splash"]),
     ], children=[obj("splashLogo", "Logo", rect=at((960, 600), (lw, lh)),
@@ -264,7 +265,8 @@ def settings(manifest):
 
 def menu_scene(manifest):
     back = obj("back", "Back", rect={}, components=[comp("Canvas", sortingOrder=BACKGROUND_SORTING)],
-               children=[obj("background", "Background", rect=STRETCH,
+               children=[obj("background", "Background",
+                             rect=backdrop(manifest, manifest["menu"]["background"]),
                              components=[image(manifest["menu"]["background"], raycast=False)])])
     canvas = obj("canvas", "Canvas", rect={}, components=[comp("Canvas", sortingOrder=0)],
                  children=[

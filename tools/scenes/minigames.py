@@ -2,7 +2,8 @@
 animation files they need. `add_mini_game` wires a level's game into its scene; `files` gives
 the animation files (frog, singers, the conductor's wobble)."""
 
-from .common import CANVAS_W, STRETCH, at, call, clip_file, comp, fail, image, obj, scale_curves
+from .common import (CANVAS_W, STRETCH, at, backdrop, call, clip_file, comp, fail, image, obj,
+                     scale_curves)
 
 # --- the tongue catch ----------------------------------------------------------------------------
 #
@@ -77,7 +78,8 @@ def tongue_catch(manifest, level_id="level"):
                 _speedDragonfly=DRAGONFLY_SPEED,
                 _spawnPoints=[f"#tcSpawn{i + 1}" for i in range(len(SPAWNS))],
                 _countText="#tcCounterText")
-    return obj("tongueGame", "TongueCatch", active=False, rect=STRETCH, components=[
+    return obj("tongueGame", "TongueCatch", active=False,
+               rect=backdrop(manifest, art["background"]), components=[
         image(art["background"], raycast=False),
         comp("AudioSource", clip=art["tongueSound"]),
         comp("VolumeRegulator", TypeSound="Sounds"),
@@ -159,7 +161,8 @@ def pond_choir(manifest, level_id="level"):
                 _timer=1.5, _conductor="#pcConductor", _singConductorTimer=1.5, _promtTimer=5,
                 _frogs=[f"#pcFrog{k + 1}" for k in range(len(singers))],
                 _notes=[f"#pcNote{i + 1}" for i in range(len(NOTE_X))])
-    return obj("pondGame", "PondChoir", active=False, rect=STRETCH, components=[
+    return obj("pondGame", "PondChoir", active=False,
+               rect=backdrop(manifest, art["background"]), components=[
         image(art["background"], raycast=False),
         comp("AudioSource"),
         comp("VolumeRegulator", TypeSound="Sounds"),
