@@ -166,7 +166,8 @@ std::vector<std::string> Animator::TargetProblems(bool withEvents) const {
 
 float Animator::Read(const Binding& b) const {
     if (b.property == AnimatedProperty::Alpha) {
-        const auto* target = dynamic_cast<const AlphaTarget*>(b.alphaTarget.get());
+        Component* holder = b.alphaTarget.get();
+        const auto* target = holder ? ComponentCast<AlphaTarget>(holder) : nullptr;
         return target ? target->GetAlpha() : 0.0f;
     }
     const Transform* t = b.transform.get();
@@ -194,7 +195,8 @@ float Animator::Read(const Binding& b) const {
 
 void Animator::Write(const Binding& b, float value) const {
     if (b.property == AnimatedProperty::Alpha) {
-        if (auto* target = dynamic_cast<AlphaTarget*>(b.alphaTarget.get()))
+        Component* holder = b.alphaTarget.get();
+        if (auto* target = holder ? ComponentCast<AlphaTarget>(holder) : nullptr)
             target->SetAlpha(std::clamp(value, 0.0f, 1.0f));  // curves may overshoot
         return;
     }

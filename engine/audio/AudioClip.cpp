@@ -581,6 +581,16 @@ std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::string& file,
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::OpenChecked(const std::string& file, int sampleRate,
+                                                        int channels, std::int64_t frames) {
+    const std::filesystem::path path(file);
+    auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), sampleRate, channels,
+                                            frames);
+    clip->lazy_ = std::make_unique<Lazy>();
+    clip->lazy_->file = path;
+    return clip;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::DeferFile(const std::string& file) {
     const std::filesystem::path path(file);
     auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), 0, 0, 0);

@@ -49,6 +49,10 @@ public:
     // error and plays silence of its length.
     static std::shared_ptr<const AudioClip> OpenFile(const std::string& path,
                                                      std::string* error = nullptr);
+    // A clip opened from a file already checked (by OpenFile, unchanged since), with the
+    // header that check found; decoded on first use like an opened one.
+    static std::shared_ptr<const AudioClip> OpenChecked(const std::string& path, int sampleRate,
+                                                        int channels, std::int64_t frames);
     // A clip of a file that is not even opened yet: named after the file's stem, its header
     // is read (with OpenFile's checks) when it is first asked about or Open is called. A file
     // that fails then logs an error and gives a silent clip of no length. Content loads make

@@ -77,6 +77,17 @@ void AssetCache::SetClipVariants(std::string folder, std::string current) {
             static_cast<const AudioClip*>(entry.asset.get())->Open();
 }
 
+const AssetCache::ClipHeader* AssetCache::CheckedClip(const std::string& path,
+                                                      const ClipHeader& file) const {
+    const auto it = clipHeaders_.find(path);
+    if (it == clipHeaders_.end()) return nullptr;
+    const ClipHeader& known = it->second;
+    return known.size == file.size && known.modified == file.modified &&
+                   known.inode == file.inode
+               ? &known
+               : nullptr;
+}
+
 bool AssetCache::DefersClip(std::string_view path) const {
     if (thorough_ || variantFolder_.empty() || !path.starts_with(variantFolder_)) return false;
     const std::string_view rest = path.substr(variantFolder_.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +61,19 @@ public:
     // Whether the clip at this (normalised) path is deferred when it loads.
     bool DefersClip(std::string_view path) const;
 
+    // What opening a clip file found, kept while the file stays as it was (same size, time
+    // and inode), so that a clip released by one scene load and wanted again by the next is
+    // not read and checked again.
+    struct ClipHeader {
+        std::int64_t size = 0, modified = 0, inode = 0;
+        int sampleRate = 0, channels = 0;
+        std::int64_t frames = 0;
+    };
+    const ClipHeader* CheckedClip(const std::string& path, const ClipHeader& file) const;
+    void RememberClip(const std::string& path, const ClipHeader& header) {
+        clipHeaders_[path] = header;
+    }
+
     // Drops the assets nothing but the cache holds (failures are kept, to be reported once).
     void ReleaseUnused();
 
@@ -83,6 +97,7 @@ private:
     std::map<Key, Entry> entries_;
     std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
     bool thorough_ = false;
+    std::unordered_map<std::string, ClipHeader> clipHeaders_;
     std::string variantFolder_;   // "audio/voice/", or empty: nothing deferred
     std::string currentVariant_;  // "en/"
     // Where each listed asset came from; an entry goes with its asset.

@@ -1,6 +1,8 @@
 // Audio assets: clips are decoded from WAV or OGG files; a mixer is a JSON description of its
 // groups, and a group is named as a part of its mixer's file: "audio/Mixer.json#English".
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
@@ -22,7 +24,24 @@ std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
     // A checking load decodes, so that what only the decoder finds is reported too.
     if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
     if (source.cache().DefersClip(source.path())) return AudioClip::DeferFile(source.file());
-    return AudioClip::OpenFile(source.file(), &error);
+    const std::string file = source.file();
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return AudioClip::OpenFile(file, &error);
+    AssetCache::ClipHeader now;
+    now.size = static_cast<std::int64_t>(info.st_size);
+    now.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                   info.st_mtim.tv_nsec;
+    now.inode = static_cast<std::int64_t>(info.st_ino);
+    if (const auto* known = source.cache().CheckedClip(source.path(), now))
+        return AudioClip::OpenChecked(file, known->sampleRate, known->channels, known->frames);
+    auto clip = AudioClip::OpenFile(file, &error);
+    if (clip) {
+        now.sampleRate = clip->sampleRate();
+        now.channels = clip->channels();
+        now.frames = clip->frameCount();
+        source.cache().RememberClip(source.path(), now);
+    }
+    return clip;
 }
 
 std::shared_ptr<const void> LoadMixer(AssetSource& source, std::string& error) {

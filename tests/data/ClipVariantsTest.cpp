@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
+#include "engine/data/Diagnostics.h"
 
 namespace {
 
@@ -106,6 +107,30 @@ TEST_F(ClipVariantsTest, AClipAskedAboutBeforeItsVariantIsCurrentOpensThen) {
     EXPECT_EQ(de->sampleRate(), 8000);
     EXPECT_EQ(de->channels(), 1);
     EXPECT_TRUE(de->isOpened());
+}
+
+// A clip released by a scene load and wanted again by the next keeps what opening it found
+// while its file stays as it was; a file that changed is opened and checked again.
+TEST_F(ClipVariantsTest, AClipLoadedAgainIsCheckedAgainWhenItsFileChanged) {
+    engine::AssetCache cache(root_.string());
+    auto load = [&cache]() -> std::string {
+        cache.ReleaseUnused();
+        engine::Diagnostics diagnostics;
+        std::string error;
+        auto clip = cache.Load<AudioClip>("audio/sfx/beep.wav", diagnostics, error);
+        if (!clip) return error;
+        const std::string got =
+            std::to_string(clip->frameCount()) + " frames, " +
+            std::to_string(clip->samples().size()) + " samples";
+        return got;
+    };
+    Write("audio/sfx/beep.wav", Wav(800));
+    EXPECT_EQ(load(), "800 frames, 800 samples");
+    EXPECT_EQ(load(), "800 frames, 800 samples");
+    Write("audio/sfx/beep.wav", Wav(1200));
+    EXPECT_EQ(load(), "1200 frames, 1200 samples");
+    Write("audio/sfx/beep.wav", "RIFF, and then nothing");
+    EXPECT_EQ(load().rfind("unreadable asset 'audio/sfx/beep.wav'", 0), 0u);
 }
 
 // What is not deferred reports a broken file where it loads, as before: a thorough cache

@@ -19,6 +19,7 @@
 #include "engine/platform/RecordingLauncher.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -296,6 +297,100 @@ TEST_F(MenuFlowTest, TheVolumeKnobsNeverCoverTheCaptions) {
                     << slider->gameObject()->Path() << " at " << value << " covers "
                     << caption->gameObject()->Path();
         }
+    }
+}
+
+// Every button a parent taps clicks like the rest of the menu: the gate's keys and its close,
+// and both answers of the rate prompt.
+TEST_F(MenuFlowTest, TheGateKeysAndTheRateAnswersClick) {
+    Session s(Options());
+    ASSERT_TRUE(s.booted);
+    auto launcher = std::make_shared<engine::RecordingLauncher>();
+    engine::Application::SetUrlOpener(std::make_shared<engine::UrlOpener>(launcher));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
+    GameObject* notice = s.menu()->agreePolice.get();
+    ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
+    s.Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+    s.RunFor(1);
+    const auto clicks = [&] {
+        std::size_t n = 0;
+        for (const AudioEvent& e : s.device().events())
+            n += (e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot) &&
+                 e.clip == "click";
+        return n;
+    };
+    const auto tapClicks = [&](GameObject* button) {
+        const std::size_t before = clicks();
+        s.Tap(button);
+        return clicks() - before;
+    };
+
+    auto* rate = game::RateWindow::Instance.get();
+    ASSERT_NE(rate, nullptr);
+    game::ParentalGate* gate = nullptr;  // the rate prompt's own gate
+    for (auto* g : s.world().FindObjectsOfType<game::ParentalGate>())
+        if (g->gameObject()->parent() == rate->gameObject()) gate = g;
+    ASSERT_NE(gate, nullptr);
+    const auto answer = [&](const char* name) {
+        for (auto* b : rate->window->GetComponentsInChildren<engine::Button>())
+            if (b->gameObject()->name() == name) return b->gameObject();
+        return static_cast<GameObject*>(nullptr);
+    };
+
+    rate->Show();
+    ASSERT_TRUE(s.RunUntil([&] { return rate->window->activeInHierarchy(); }, rate->showDelay + 1));
+    EXPECT_EQ(tapClicks(answer("Later")), 1u) << "Later";
+    EXPECT_FALSE(rate->window->activeInHierarchy());
+
+    rate->Show();
+    ASSERT_TRUE(s.RunUntil([&] { return rate->window->activeInHierarchy(); }, rate->showDelay + 1));
+    EXPECT_EQ(tapClicks(answer("Rate")), 1u) << "Rate";
+    ASSERT_TRUE(gate->isOpen());
+    const int wrong = (gate->sequence()[0] + 5) % 10;
+    EXPECT_EQ(tapClicks(gate->numberButtons[static_cast<std::size_t>(wrong)]->gameObject()), 1u)
+        << "a wrong key";
+    s.RunUntil([&] { return !gate->isResting(); }, game::ParentalGate::kWrongPauseSeconds + 1);
+    const int right = gate->sequence()[0];
+    EXPECT_EQ(tapClicks(gate->numberButtons[static_cast<std::size_t>(right)]->gameObject()), 1u)
+        << "a right key";
+    EXPECT_EQ(tapClicks(gate->closeButton->gameObject()), 1u) << "the gate's close";
+    EXPECT_FALSE(gate->isOpen());
+    EXPECT_TRUE(launcher->opened().empty());
+}
+
+// The language panel, out, leaves every level's name in sight, on a wide, a 16:9 and a 4:3
+// screen; and its flags still take a tap.
+TEST_F(MenuFlowTest, TheOpenLanguagePanelLeavesTheLevelNamesInSight) {
+    for (const auto& size : {std::pair{1920, 1080}, std::pair{1600, 1200}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        cli::Options options = Options();
+        options.screenSize = size;
+        options.prefsPath = (dir / (std::to_string(size.first) + ".sqlite3")).string();
+        Session s(options);
+        ASSERT_TRUE(s.booted);
+        ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
+        GameObject* notice = s.menu()->agreePolice.get();
+        ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
+        s.Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+        auto* panel = s.world().FindObjectOfType<game::LanguagePanelController>();
+        ASSERT_TRUE(s.RunUntil(
+            [&] { return panel->isOpen && panel->backImage->activeInHierarchy() &&
+                         !panel->isActiveAnimation; },
+            5));
+        engine::UiSystem::Of(s.world()).Refresh();
+        const auto box = engine::RectTransform::Of(panel->backImage.get())->GetWorldCorners();
+        int names = 0;
+        for (auto* text : s.world().FindObjectsOfType<game::LocalizedText>()) {
+            if (text->key.rfind("menu.level.", 0) != 0) continue;
+            ++names;
+            const auto name = engine::RectTransform::Of(text->gameObject())->GetWorldCorners();
+            const bool covered = box[0].x < name[2].x && name[0].x < box[2].x &&
+                                 box[0].y < name[2].y && name[0].y < box[2].y;
+            EXPECT_FALSE(covered) << text->key << " is under the language panel";
+        }
+        EXPECT_EQ(names, 8);
+        s.Tap(s.Flag(GameLanguage::German));
+        EXPECT_EQ(game::GamePreferences::CurrentLanguage(), GameLanguage::German);
     }
 }
 

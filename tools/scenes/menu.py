@@ -21,8 +21,9 @@ SETTINGS_SORTING = -1     # below every level's canvas: the settings show in the
 BACKGROUND_SORTING = -10  # the menu's background, below the settings
 
 LEVEL_ROWS = (660, 330)   # canvas y of the two rows of level buttons
-PANEL_OPEN = (960, 100)   # the language panel, out and put away (below the screen)
+PANEL_OPEN = (960, 70)    # the language panel, out and put away (below the screen)
 PANEL_CLOSED = (960, -140)
+PANEL_SCALE = 0.72        # out, it stays below the second row's level names
 TOGGLE_AT = (1820, 100)
 SETTINGS_AT = (1820, 980)
 GREETER_AT = (150, 215)
@@ -105,7 +106,8 @@ def language_panel(manifest):
     ], children=[
         marker("languageOpen", PANEL_OPEN),
         marker("languageClosed", PANEL_CLOSED),
-        obj("languagePanel", "LanguagePanel", rect=at(PANEL_CLOSED, (1240, 180)),
+        obj("languagePanel", "LanguagePanel",
+            rect={**at(PANEL_CLOSED, (1240, 180)), "localScale": [PANEL_SCALE, PANEL_SCALE, 1]},
             components=[image("sprites/ui/language_panel.png")], children=flags),
         obj("languageToggle", "LanguageToggle", rect=at(TOGGLE_AT, (160, 160)),
             components=[image("sprites/ui/language_toggle.png"), comp("Button", onClick=CLICK)]),

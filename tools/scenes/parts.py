@@ -48,6 +48,19 @@ GATE_KEY = (160, 150)
 GATE_FONT = 56
 
 
+def click_source(prefix, manifest):
+    """The button click of a piece that lives outside the menu (the gate, the rate prompt),
+    at the sounds volume like the menu's own."""
+    return obj(f"{prefix}Click", "Click", transform={}, components=[
+        comp("AudioSource", clip=manifest["menu"]["click"]),
+        comp("VolumeRegulator", TypeSound="Sounds"),
+    ])
+
+
+def click_call(prefix):
+    return call(f"#{prefix}Click", "AudioSource", "Play")
+
+
 def gate(prefix, manifest, on_passed, sorting):
     """A parental gate: the gate itself (an active object with no picture) and its window,
     inactive until opened: the grown-ups line and task, ten numbers and a close button."""
@@ -56,6 +69,7 @@ def gate(prefix, manifest, on_passed, sorting):
     close_x = panel_w / 2 - 30 - GATE_CLOSE / 2
     close_y = panel_h / 2 - 30 - GATE_CLOSE / 2
     text_w = 2 * (close_x - GATE_CLOSE / 2 - 30)
+    click = [click_call(prefix)]
     pad = []
     for n in range(10):
         column, row = n % 5, n // 5
@@ -63,7 +77,8 @@ def gate(prefix, manifest, on_passed, sorting):
                        rect={"anchoredPosition": [-380 + 190 * column, -90 - 180 * row],
                              "sizeDelta": list(GATE_KEY)},
                        components=[image("sprites/ui/gate_key.png"),
-                                   comp("Button", pressedTint=[0.62, 0.62, 0.72, 1])],
+                                   comp("Button", onClick=click,
+                                        pressedTint=[0.62, 0.62, 0.72, 1])],
                        children=[obj(f"{prefix}Number{n}Label", "Label", rect=STRETCH,
                                      components=[comp("Text", text=str(n), fontSize=76,
                                                       alignment="MiddleCenter",
@@ -83,7 +98,8 @@ def gate(prefix, manifest, on_passed, sorting):
                     rect={"anchoredPosition": [close_x, close_y],
                           "sizeDelta": [GATE_CLOSE, GATE_CLOSE]},
                     components=[image("sprites/ui/close.png"),
-                                comp("Button", pressedTint=[0.7, 0.7, 0.7, 1])]),
+                                comp("Button", onClick=click,
+                                     pressedTint=[0.7, 0.7, 0.7, 1])]),
             ]),
     ])
     fields = {"window": f"#{prefix}Window", "instruction": f"#{prefix}Instruction",
@@ -93,7 +109,8 @@ def gate(prefix, manifest, on_passed, sorting):
               "voiceIt": voice["it"], "voiceZh": voice["zh"], "voiceDe": voice["de"],
               "onPassed": on_passed}
     return obj(prefix, "ParentalGate", rect={"sizeDelta": [0, 0]},
-               components=[comp("ParentalGate", **fields)]), window
+               components=[comp("ParentalGate", **fields)],
+               children=[click_source(prefix, manifest)]), window
 
 
 def rate_window(manifest):
@@ -103,8 +120,9 @@ def rate_window(manifest):
                                        [call("#rate", "RateWindow", "Rate")], 65)
     def answer(id_, name, sprite, x, key, calls):
         return obj(id_, name, rect={"anchoredPosition": [x, -220], "sizeDelta": [380, 130]},
-                   components=[image(sprite), comp("Button", onClick=calls,
-                                                   pressedTint=[0.7, 0.7, 0.7, 1])],
+                   components=[image(sprite),
+                               comp("Button", onClick=[click_call("rate")] + calls,
+                                    pressedTint=[0.7, 0.7, 0.7, 1])],
                    children=[obj(id_ + "Label", "Label", rect=STRETCH, components=[
                        comp("Text", fontSize=50, alignment="MiddleCenter", color="#FFFFFFFF",
                             raycastTarget=False),
@@ -131,7 +149,7 @@ def rate_window(manifest):
         # After the applause (a second's wait, the clip, a second to hide) and the first
         # flight of the end-of-level objects.
         comp("RateWindow", window="#rateWindow", links="settings/Links.json", showDelay=4),
-    ], children=[window, rate_gate, rate_gate_window])
+    ], children=[window, click_source("rate", manifest), rate_gate, rate_gate_window])
 
 
 def loading():
