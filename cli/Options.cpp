@@ -179,7 +179,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             std::uint64_t w = 0, h = 0;
             if (x == std::string::npos || !ParseSeed(v->substr(0, x), w) ||
                 !ParseSeed(v->substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
-                error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '" + engine::Excerpt(*v) + "'";
+                error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '" +
+                        engine::Excerpt(*v) + "'";
                 return std::nullopt;
             }
             o.screenSize = {static_cast<int>(w), static_cast<int>(h)};

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 namespace game {
 

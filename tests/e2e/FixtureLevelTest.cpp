@@ -4,33 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/data/ContentPack.h"
-#include "engine/data/EngineTypes.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/app/AccountData.h"
-#include "game/app/AppTypes.h"
 #include "game/app/GamePreferences.h"
-#include "game/guide/GuideTypes.h"
-#include "game/level/FinderTypes.h"
 #include "game/level/IconPopupController.h"
 #include "game/level/Level.h"
-#include "game/level/LevelTypes.h"
 #include "game/level/MoveScript.h"
-#include "game/menu/MenuLinkTypes.h"
-#include "tests/support/FreshRun.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/FixtureWorld.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace {
@@ -39,27 +29,12 @@ using engine::AudioEvent;
 using engine::GameObject;
 using game::Level;
 
-class FixtureLevelTest : public ::testing::Test {
+class FixtureLevelTest : public ::testing::Test, protected game_test::FixtureWorld {
 protected:
-    void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterAppTypes();
-        game::RegisterGuideTypes();
-        game::RegisterFinderTypes();
-        game::RegisterLevelTypes();
-        game::RegisterMenuLinkTypes();
+    FixtureLevelTest() : FixtureWorld(SF_SOURCE_DIR "/tests/game/level/fixtures", 1.0 / 60.0) {
         engine::Random::InitState(2024);
-        engine::ContentPack::Open(SF_SOURCE_DIR "/tests/game/level/fixtures")->Install(tw.world());
-        game::GamePreferences::CurrentLanguage(game::GameLanguage::English);
-        engine::AudioSystem::For(tw.world());
     }
 
-    GameObject* Find(const std::string& path) {
-        auto& scene = tw->activeScene();
-        for (std::size_t i = 0; i < scene.rootCount(); ++i)
-            if (GameObject* found = scene.root(i)->Find(path)) return found;
-        return nullptr;
-    }
     bool Tap(const std::string& path) {
         GameObject* object = Find(path);
         if (!object) {
@@ -68,24 +43,13 @@ protected:
         }
         return testing_support::TapObject(tw, object);
     }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = tw->time().exactTime + seconds;
-        while (!done()) {
-            if (tw->time().exactTime >= end) return false;
-            tw.Frame();
-        }
-        return true;
-    }
     std::size_t Popups() { return tw->FindObjectsOfType<game::IconPopupController>().size(); }
     std::string IconSprite(const game::AnimalObject& item) {
         auto* image = item.CreatedObject->GetComponent<engine::Image>();
         return image->sprite ? image->sprite->name : "";
     }
     int OneShots(const std::string& clip) {
-        return static_cast<int>(engine::AudioSystem::For(tw.world())
-                                    .nullDevice()
-                                    ->EventsOf(AudioEvent::Kind::OneShot, clip)
-                                    .size());
+        return static_cast<int>(audio().EventsOf(AudioEvent::Kind::OneShot, clip).size());
     }
     // A find by tap: the popup opens, closes by itself, flies into the panel and the icon
     // turns coloured.
@@ -97,9 +61,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Popups() == 0; }, 5));
         EXPECT_EQ(IconSprite(item), item.AnimalSprite->name);
     }
-
-    testing_support::FreshRun run;
-    testing_support::TestWorld tw;
 };
 
 TEST_F(FixtureLevelTest, APlayThroughByTapsFromTheFirstFindBackToTheMenu) {

@@ -8,26 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
-#include "engine/data/ContentPack.h"
 #include "engine/data/ContentService.h"
 #include "engine/data/Diagnostics.h"
-#include "engine/data/EngineTypes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
-#include "game/app/AppTypes.h"
 #include "game/app/GamePreferences.h"
 #include "game/app/SceneType.h"
-#include "game/guide/GuideTypes.h"
-#include "game/level/FinderTypes.h"
 #include "game/level/Level.h"
-#include "game/level/LevelTypes.h"
-#include "game/menu/MenuLinkTypes.h"
-#include "tests/support/FreshRun.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/FixtureWorld.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace level_test {
@@ -39,20 +29,9 @@ inline const char* const kFixtureDir = SF_SOURCE_DIR "/tests/game/level/fixtures
 // with its LevelNumber set to the level's number. Levels left out of `levels` are not in the
 // build (LoadScene of them fails, as for a scene that does not exist). `prepare` runs on the
 // freshly loaded level before its first frame, to vary the editor data.
-class LevelWorld {
+class LevelWorld : public game_test::FixtureWorld {
 public:
-    explicit LevelWorld(double frameLength = 1.0 / 60.0) : tw(frameLength) {
-        engine::RegisterEngineTypes();
-        game::RegisterAppTypes();
-        game::RegisterGuideTypes();
-        game::RegisterFinderTypes();
-        game::RegisterLevelTypes();
-        game::RegisterMenuLinkTypes();
-        pack = engine::ContentPack::Open(kFixtureDir);
-        pack->Install(tw.world());
-        game::GamePreferences::CurrentLanguage(game::GameLanguage::English);
-        engine::AudioSystem::For(tw.world());
-    }
+    explicit LevelWorld(double frameLength = 1.0 / 60.0) : FixtureWorld(kFixtureDir, frameLength) {}
 
     // Builds the catalogue and loads level `number`; returns its controller after the first
     // frame (Awake and Start done).
@@ -82,17 +61,6 @@ public:
         return *level;
     }
 
-    engine::GameObject* Find(const std::string& path) {
-        auto& scene = tw->activeScene();
-        for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-            engine::GameObject* root = scene.root(i);
-            if (root->name() == path) return root;
-            if (auto* found = root->Find(path)) return found;
-        }
-        return nullptr;
-    }
-
-    engine::NullAudioDevice& audio() { return *engine::AudioSystem::For(tw.world()).nullDevice(); }
     // When each one-shot of a clip started, in seconds of game time.
     std::vector<double> OneShotTimes(const std::string& clip) {
         std::vector<double> times;
@@ -100,7 +68,6 @@ public:
             times.push_back(e.time);
         return times;
     }
-    double now() { return tw->time().exactTime; }
 
     // A tap on the object at that path, through hit testing; false (and a failure) when no tap
     // can reach it.
@@ -112,16 +79,6 @@ public:
         }
         return testing_support::TapObject(tw, object);
     }
-    // Runs frames until the condition holds (true) or the seconds are up (false).
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = now() + seconds;
-        while (!done()) {
-            if (now() >= end) return false;
-            tw.Frame();
-        }
-        return true;
-    }
-
     // The guide's half-way prompts and its applause, as it logs them.
     int WayPrompts() { return CountLogStarting("Way Pomsy dclip длина клипа "); }
     int Applause() { return CountLogStarting("Way Pomsy dclipapplause "); }
@@ -130,16 +87,7 @@ public:
         for (const auto& text : tw.log().Texts()) count += text.rfind(prefix, 0) == 0;
         return count;
     }
-    std::vector<std::string> Errors() {
-        std::vector<std::string> errors;
-        for (const auto& entry : tw.log().Entries())
-            if (entry.level != engine::LogLevel::Info) errors.push_back(entry.text);
-        return errors;
-    }
 
-    testing_support::FreshRun run;
-    testing_support::TestWorld tw;
-    std::shared_ptr<engine::ContentPack> pack;
     std::function<void(game::Level&)> prepare;
 };
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/game/ads_sdk/Inbox.h"
+#include "tests/game/ads/sdk/Inbox.h"
 #include "tests/support/ControlledAdsSdk.h"
 
 namespace game::ads::sdk {

@@ -10,7 +10,7 @@
 #include "game/ads/sdk/AdRequest.h"
 #include "game/ads/sdk/CallbackGate.h"
 #include "game/ads/sdk/SdkEvent.h"
-#include "tests/game/ads_sdk/Inbox.h"
+#include "tests/game/ads/sdk/Inbox.h"
 
 namespace game::ads::sdk {
 namespace {

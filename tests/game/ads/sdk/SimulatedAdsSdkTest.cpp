@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/ads/sdk/Delivery.h"
 #include "game/ads/sdk/SimulatedAdsSdk.h"
-#include "tests/game/ads_sdk/Inbox.h"
+#include "tests/game/ads/sdk/Inbox.h"
 
 namespace game::ads::sdk {
 namespace {

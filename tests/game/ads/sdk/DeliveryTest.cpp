@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/sdk/Delivery.h"
-#include "tests/game/ads_sdk/Inbox.h"
+#include "tests/game/ads/sdk/Inbox.h"
 
 namespace game::ads::sdk {
 namespace {
