@@ -203,7 +203,7 @@ build_game
 
 case "${1:-}" in
   serve)
-    echo "Serving on http://127.0.0.1:8080/"
+    # The server says where it listens.
     exec python3 "$root/web/serve.py" --dir "$root/build/wasm/web" --port "${SF_WEB_PORT:-8080}"
     ;;
   node)
