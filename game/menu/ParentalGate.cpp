@@ -83,6 +83,13 @@ bool ParentalGate::Usable() const {
         for (std::size_t i = 0; i < numberButtons.size(); ++i)
             check(bool(numberButtons[i]), "numberButtons[" + std::to_string(i) + "]");
     }
+    if (!slots.empty() && slots.size() != static_cast<std::size_t>(kSequenceLength)) {
+        check(false, "slots (none or " + std::to_string(kSequenceLength) + ", " +
+                         std::to_string(slots.size()) + " given)");
+    } else {
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            check(bool(slots[i]), "slots[" + std::to_string(i) + "]");
+    }
     if (missing.empty()) return true;
     engine::Log::Error(DebugName() + ": the gate cannot open, fields not set: " + missing);
     return false;
@@ -137,9 +144,18 @@ void ParentalGate::StartTask(bool afterWrongTap) {
     progress_ = 0;
     resting_ = afterWrongTap;
     restUntil_ = engine::Time::realtimeSinceStartup() + kWrongPauseSeconds;
+    ShowProgress();
     const GameLanguage language = GamePreferences::CurrentLanguage();
     instruction->text =
         afterWrongTap ? RetryText(language, sequence_) : InstructionText(language, sequence_);
+}
+
+void ParentalGate::ShowProgress() {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        engine::Text* slot = slots[i].get();
+        if (!slot) continue;
+        slot->text = i < progress_ ? std::to_string(sequence_[i]) : std::string();
+    }
 }
 
 bool ParentalGate::isResting() const {
@@ -154,7 +170,9 @@ void ParentalGate::PressNumber(int number) {
         StartTask(true);
         return;
     }
-    if (++progress_ < sequence_.size()) return;
+    ++progress_;
+    ShowProgress();
+    if (progress_ < sequence_.size()) return;
     Close();
     onPassed.Invoke();
 }
@@ -169,6 +187,7 @@ void ParentalGate::Hide() {
     resting_ = false;
     sequence_.clear();
     progress_ = 0;
+    ShowProgress();
     if (engine::AudioSource* source = voicedSource_.source()) source->Stop();
     if (window) window->SetActive(false);
 }
@@ -188,6 +207,7 @@ void ParentalGate::Describe(engine::TypeBuilder<ParentalGate>& t) {
     t.Field("instruction", &ParentalGate::instruction);
     t.Field("numberButtons", &ParentalGate::numberButtons);
     t.Field("closeButton", &ParentalGate::closeButton);
+    t.Field("slots", &ParentalGate::slots);
     t.Field("voice", &ParentalGate::voice);
     t.Field("voiceEn", &ParentalGate::voiceEn);
     t.Field("voiceEs", &ParentalGate::voiceEs);

@@ -40,6 +40,9 @@ public:
     // Ten buttons: the i-th is the number i (the gate writes the digit on its label).
     std::vector<engine::Ref<engine::Button>> numberButtons;
     engine::Ref<engine::Button> closeButton;
+    // Optional: one slot per number of the task, filled with each right number as it is
+    // tapped, so a parent sees how far the pad has taken them. Empty when a task starts.
+    std::vector<engine::Ref<engine::Text>> slots;
     // "This is for grown-ups", per language (Russian is the base field).
     engine::Asset<engine::AudioClip> voice;
     engine::Asset<engine::AudioClip> voiceEn;
@@ -82,6 +85,7 @@ private:
     void Unwire();
     void Hide();
     void StartTask(bool afterWrongTap);
+    void ShowProgress();
     static std::vector<int> NewSequence();
     static std::string TaskText(GameLanguage language, const std::vector<int>& numbers);
 

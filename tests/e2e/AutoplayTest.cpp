@@ -56,7 +56,7 @@ cli::Options Headless(const std::string& content = SF_SOURCE_DIR "/content") {
 
 // The final state of the whole play-through, the same in every process, build and compiler.
 // A change of behaviour changes it: update it in the same commit and say why in the message.
-constexpr std::uint64_t kPlayThroughStateHash = 0x5f1cb2e546fda014;
+constexpr std::uint64_t kPlayThroughStateHash = 0x07fbdc1c23577b0e;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;

@@ -754,8 +754,9 @@ def _registry():
     s["ui/star"] = menu_star
     s["ui/language_panel"] = lambda: card(1240, 180, (255, 255, 255), 60, 8, (120, 100, 160),
                                           0.85)
-    s["ui/gate_panel"] = lambda: card(1500, 900, CREAM, 60, 10, (126, 87, 194))
+    s["ui/gate_panel"] = lambda: card(1500, 960, CREAM, 60, 10, (126, 87, 194))
     s["ui/gate_key"] = lambda: wide_button(BLUE, 160, 150)
+    s["ui/gate_slot"] = lambda: card(100, 90, WHITE, 24, 6, (126, 87, 194))
     s["ui/loading"] = loading
     for lang in ("en", "ru", "es", "it", "zh", "de"):
         s[f"ui/flag_{lang}"] = (lambda l=lang: flag(l, True))

@@ -42,10 +42,11 @@ def guide(manifest, panel_top):
 # The gate's layout, in canvas units. On the smallest phones a canvas unit is about a third
 # of a point, so every control is at least 130 units (44 pt) across and the text is 56 units
 # (about 20 pt). The text keeps clear of the close button's column.
-GATE_PANEL = (1500, 900)
+GATE_PANEL = (1500, 960)
 GATE_CLOSE = 140
 GATE_KEY = (160, 150)
 GATE_FONT = 56
+GATE_SLOT = (100, 90)
 
 
 def click_source(prefix, manifest):
@@ -63,7 +64,8 @@ def click_call(prefix):
 
 def gate(prefix, manifest, on_passed, sorting):
     """A parental gate: the gate itself (an active object with no picture) and its window,
-    inactive until opened: the grown-ups line and task, ten numbers and a close button."""
+    inactive until opened: the grown-ups line and task, a slot for each number of the task
+    (filled as the right numbers are tapped), ten numbers and a close button."""
     voice = manifest["lines"]["parentGate"][0]["voice"]
     panel_w, panel_h = GATE_PANEL
     close_x = panel_w / 2 - 30 - GATE_CLOSE / 2
@@ -74,7 +76,7 @@ def gate(prefix, manifest, on_passed, sorting):
     for n in range(10):
         column, row = n % 5, n // 5
         pad.append(obj(f"{prefix}Number{n}", f"Number{n}",
-                       rect={"anchoredPosition": [-380 + 190 * column, -90 - 180 * row],
+                       rect={"anchoredPosition": [-380 + 190 * column, -130 - 180 * row],
                              "sizeDelta": list(GATE_KEY)},
                        components=[image("sprites/ui/gate_key.png"),
                                    comp("Button", onClick=click,
@@ -83,6 +85,14 @@ def gate(prefix, manifest, on_passed, sorting):
                                      components=[comp("Text", text=str(n), fontSize=76,
                                                       alignment="MiddleCenter",
                                                       color="#FFFFFFFF", raycastTarget=False)])]))
+    slots = [obj(f"{prefix}Slot{i}", f"Slot{i}",
+                 rect={"anchoredPosition": [130 * (i - 1), 20], "sizeDelta": list(GATE_SLOT)},
+                 components=[image("sprites/ui/gate_slot.png", raycast=False)],
+                 children=[obj(f"{prefix}Slot{i}Label", "Label", rect=STRETCH,
+                               components=[comp("Text", text="", fontSize=64,
+                                                alignment="MiddleCenter", color="#4A3B6BFF",
+                                                raycastTarget=False)])])
+             for i in range(3)]
     window = obj(f"{prefix}Window", "GateWindow", active=False, rect=STRETCH, components=[
         comp("Canvas", overrideSorting=True, sortingOrder=sorting),
         image(color=[0, 0, 0, 0.55]),
@@ -90,9 +100,10 @@ def gate(prefix, manifest, on_passed, sorting):
         obj(f"{prefix}Panel", "Panel", rect={"sizeDelta": list(GATE_PANEL)},
             components=[image("sprites/ui/gate_panel.png")], children=[
                 obj(f"{prefix}Instruction", "Instruction",
-                    rect={"anchoredPosition": [0, 245], "sizeDelta": [text_w, 370]},
+                    rect={"anchoredPosition": [0, 270], "sizeDelta": [text_w, 370]},
                     components=[comp("Text", fontSize=GATE_FONT, alignment="MiddleCenter",
                                      color="#4A3B6BFF", raycastTarget=False)]),
+                *slots,
                 *pad,
                 obj(f"{prefix}Close", "Close",
                     rect={"anchoredPosition": [close_x, close_y],
@@ -105,6 +116,7 @@ def gate(prefix, manifest, on_passed, sorting):
     fields = {"window": f"#{prefix}Window", "instruction": f"#{prefix}Instruction",
               "numberButtons": [f"#{prefix}Number{n}" for n in range(10)],
               "closeButton": f"#{prefix}Close",
+              "slots": [f"#{prefix}Slot{i}Label" for i in range(3)],
               "voice": voice["ru"], "voiceEn": voice["en"], "voiceEs": voice["es"],
               "voiceIt": voice["it"], "voiceZh": voice["zh"], "voiceDe": voice["de"],
               "onPassed": on_passed}

@@ -45,12 +45,18 @@ protected:
     }
 
     // A full-screen window over everything, as content has it: a backdrop that catches stray
-    // taps, the instruction, a pad of ten numbers in a row and a close button.
+    // taps, the instruction, a slot per number of the task, a pad of ten numbers in a row and a
+    // close button.
     GameObject* MakeWindow() {
         GameObject* w = testing_support::CreateUiObject(tw, "GateWindow", canvas);
         testing_support::RectOf(w)->sizeDelta = {1920, 1080};
         w->AddComponent<engine::Image>();
         text = testing_support::CreateUiObject(tw, "Instruction", w)->AddComponent<engine::Text>();
+        slots.clear();
+        for (int i = 0; i < ParentalGate::kSequenceLength; ++i) {
+            GameObject* slot = testing_support::CreateUiObject(tw, "Slot" + std::to_string(i), w);
+            slots.push_back(slot->AddComponent<engine::Text>());
+        }
         pad.clear();
         for (int i = 0; i < ParentalGate::kNumberCount; ++i) {
             GameObject* b = MakeButton("Number" + std::to_string(i),
@@ -71,6 +77,7 @@ protected:
         g->instruction = text;
         for (GameObject* b : pad) g->numberButtons.push_back(b->GetComponent<engine::Button>());
         g->closeButton = closeButton->GetComponent<engine::Button>();
+        for (engine::Text* slot : slots) g->slots.push_back(slot);
         g->voice = engine::AudioClip::Silent("gate_ru", 2.0);
         g->voiceEn = engine::AudioClip::Silent("gate_en", 2.0);
         g->voiceEs = engine::AudioClip::Silent("gate_es", 2.0);
@@ -96,12 +103,20 @@ protected:
         return points;
     }
 
+    // What the slots show, "" for an empty one.
+    std::vector<std::string> SlotTexts() const {
+        std::vector<std::string> shown;
+        for (const engine::Text* slot : slots) shown.push_back(slot->text);
+        return shown;
+    }
+
     engine::NullAudioDevice& Audio() { return *engine::AudioSystem::For(tw.world()).nullDevice(); }
 
     GameObject* guarded = nullptr;
     GameObject* window = nullptr;
     GameObject* closeButton = nullptr;
     engine::Text* text = nullptr;
+    std::vector<engine::Text*> slots;
     std::vector<GameObject*> pad;
     ParentalGate* gate = nullptr;
     std::vector<std::string> passed;
@@ -207,6 +222,40 @@ TEST_F(ParentalGateTest, AWrongTapSaysSoAndSetsANewTaskOnceThePadHasRested) {
     OpenByTap();
     EXPECT_FALSE(gate->isResting());
     EXPECT_EQ(text->text, ParentalGate::InstructionText(GameLanguage::English, gate->sequence()));
+}
+
+TEST_F(ParentalGateTest, TheSlotsShowTheRightNumbersTappedAndEmptyOnEachNewTask) {
+    using Shown = std::vector<std::string>;
+    const Shown empty(3, "");
+    auto digit = [](int n) { return std::to_string(n); };
+    OpenByTap();
+    const std::vector<Vec2> points = PadPoints();
+    EXPECT_EQ(SlotTexts(), empty);
+    const std::vector<int> first = gate->sequence();
+    testing_support::Tap(tw, points[static_cast<std::size_t>(first[0])]);
+    EXPECT_EQ(SlotTexts(), (Shown{digit(first[0]), "", ""}));
+    testing_support::Tap(tw, points[static_cast<std::size_t>(first[1])]);
+    EXPECT_EQ(SlotTexts(), (Shown{digit(first[0]), digit(first[1]), ""}));
+
+    // A wrong third number: a new task, and the slots start over.
+    testing_support::Tap(tw, points[static_cast<std::size_t>((first[2] + 5) % 10)]);
+    ASSERT_TRUE(gate->isResting());
+    EXPECT_EQ(SlotTexts(), empty);
+    const std::vector<int> second = gate->sequence();
+    testing_support::Tap(tw, points[static_cast<std::size_t>(second[0])]);
+    EXPECT_EQ(SlotTexts(), empty) << "a resting pad fills nothing";
+    tw.AdvanceRealTime(ParentalGate::kWrongPauseSeconds);
+    testing_support::Tap(tw, points[static_cast<std::size_t>(second[0])]);
+    EXPECT_EQ(SlotTexts(), (Shown{digit(second[0]), "", ""}));
+
+    // Closing half way leaves nothing for the next opening; so does passing.
+    ASSERT_TRUE(testing_support::TapObject(tw, closeButton));
+    EXPECT_EQ(SlotTexts(), empty);
+    OpenByTap();
+    EXPECT_EQ(SlotTexts(), empty);
+    for (int n : gate->sequence()) testing_support::Tap(tw, points[static_cast<std::size_t>(n)]);
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(SlotTexts(), empty);
 }
 
 TEST_F(ParentalGateTest, MashingThePadPassesOnlyByTheRightNumbersAndRarely) {
@@ -337,9 +386,12 @@ TEST_F(ParentalGateTest, AGateMissingPartsRefusesToOpenAndSaysWhy) {
     broken->instruction = text;
     for (std::size_t i = 0; i < 9; ++i)
         broken->numberButtons.push_back(pad[i]->GetComponent<engine::Button>());
+    broken->slots = {slots[0], slots[1]};
     broken->onPassed.AddListener([this] { passed.push_back("Broken"); });
     object->SetActive(true);
-    EXPECT_TRUE(tw.log().Contains("fields not set: numberButtons (10 buttons, 9 given)"));
+    EXPECT_TRUE(tw.log().Contains(
+        "fields not set: numberButtons (10 buttons, 9 given), slots (none or 3, 2 given)"))
+        << ::testing::PrintToString(tw.log().Texts());
 
     broken->Open();
     EXPECT_FALSE(broken->isOpen());
