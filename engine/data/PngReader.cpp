@@ -28,23 +28,35 @@ bool CheckSize(const png_image& png, std::string& error) {
     return true;
 }
 
-}  // namespace
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::string& error) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+bool HasSignature(std::string_view bytes, std::string& error) {
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
         error = "not a PNG file";
-        return std::nullopt;
+        return false;
     }
-    // The simplified API keeps libpng's longjmp error handling inside libpng.
-    png_image png;
+    return true;
+}
+
+// Reads the header into `png`; on failure the image is already freed. The simplified API
+// keeps libpng's longjmp error handling inside libpng.
+bool BeginRead(png_image& png, std::string_view bytes, std::string& error) {
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
         error = std::string("bad PNG: ") + png.message;
         png_image_free(&png);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::string& error) {
+    if (!HasSignature(bytes, error)) return std::nullopt;
+    png_image png;
+    if (!BeginRead(png, bytes, error)) return std::nullopt;
     if (!CheckSize(png, error)) {
         png_image_free(&png);
         return std::nullopt;
@@ -64,11 +76,7 @@ std::optional<PngReader::Image> PngReader::Decode(std::string_view bytes, std::s
 }
 
 std::optional<PngReader::Image> PngReader::ReadHeader(std::string_view bytes, std::string& error) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-        error = "not a PNG file";
-        return std::nullopt;
-    }
+    if (!HasSignature(bytes, error)) return std::nullopt;
     // Chunks: 4-byte big-endian length, 4-byte type, data, 4-byte CRC; the last is IEND.
     auto u32 = [&](std::size_t at) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
@@ -91,13 +99,7 @@ std::optional<PngReader::Image> PngReader::ReadHeader(std::string_view bytes, st
         pos += 12 + static_cast<std::size_t>(length);
     }
     png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        error = std::string("bad PNG: ") + png.message;
-        png_image_free(&png);
-        return std::nullopt;
-    }
+    if (!BeginRead(png, bytes, error)) return std::nullopt;
     png_image_free(&png);
     if (!CheckSize(png, error)) return std::nullopt;
     Image image;

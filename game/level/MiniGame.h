@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +31,11 @@ protected:
     std::vector<engine::Ref<engine::GameObject>> _activateOjectsAfterComplete;
     // Set once the game is won; never cleared.
     bool _isComplete = false;
+
+    // Logs each (field, problem) and that the game cannot be played; true if there was any.
+    // The caller then completes the level: a child must never be left in front of a game
+    // that cannot be won.
+    bool ReportUnplayable(const std::vector<std::pair<std::string, std::string>>& problems) const;
 
 private:
     std::vector<engine::Ref<engine::GameObject>> _hideObjects;

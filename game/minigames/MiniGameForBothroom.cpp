@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 
@@ -36,11 +35,7 @@ std::vector<std::pair<std::string, std::string>> MiniGameForBothroom::ContentPro
 void MiniGameForBothroom::StartMiniGame() {
     MiniGame::StartMiniGame();
     if (started_) return;
-    if (auto problems = ContentProblems(); !problems.empty()) {
-        // A child must never be left in front of a game that cannot be won.
-        for (const auto& [field, problem] : problems)
-            engine::Log::Error(DebugName() + ": " + field + ": " + problem);
-        engine::Log::Error(DebugName() + ": the game cannot be played; the level completes");
+    if (ReportUnplayable(ContentProblems())) {
         Complete();
         return;
     }

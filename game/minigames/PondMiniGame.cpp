@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
@@ -64,11 +63,7 @@ void PondMiniGame::StartMiniGame() { MiniGame::StartMiniGame(); }
 void PondMiniGame::Start() {
     _audioSource = GetComponent<engine::AudioSource>();
     if (!_audioSource) _audioSource = AddComponent<engine::AudioSource>();
-    if (auto problems = ContentProblems(); !problems.empty()) {
-        // A child must never be left in front of a game that cannot be won.
-        for (const auto& [field, problem] : problems)
-            engine::Log::Error(DebugName() + ": " + field + ": " + problem);
-        engine::Log::Error(DebugName() + ": the game cannot be played; the level completes");
+    if (ReportUnplayable(ContentProblems())) {
         Complete();
         return;
     }

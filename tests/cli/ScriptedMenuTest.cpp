@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,30 +15,46 @@
 
 namespace {
 
-TEST(ScriptedMenuTest, AScriptAgreesPicksSpanishAndOpensTheFirstLevel) {
+// The headless game in English on the shipped content, fed the script's taps as its clock
+// reaches them.
+class ScriptedMenuTest : public ::testing::Test {
+protected:
+    void Start(const std::string& text, const std::string& file) {
+        std::string error;
+        script = cli::InputScript::Parse(text, file, error);
+        ASSERT_TRUE(script) << error;
+        cli::Options options;
+        options.headless = true;
+        options.contentDir = SF_SOURCE_DIR "/content";
+        options.language = "en";
+        host.emplace(options);
+        ASSERT_TRUE(host->Boot(nullptr, error)) << error;
+        runner.emplace(*host, transcript);
+    }
+    // Runs the game for `seconds` as the runner counts them, feeding it the script.
+    cli::HeadlessRunner::Summary Run(double seconds) {
+        return runner->Run(seconds, [this] {
+            script->FeedDue(host->world());
+            return false;
+        });
+    }
+
+    std::optional<cli::InputScript> script;
+    std::optional<cli::GameHost> host;
+    std::ostringstream transcript;
+    std::optional<cli::HeadlessRunner> runner;
+};
+
+TEST_F(ScriptedMenuTest, AScriptAgreesPicksSpanishAndOpensTheFirstLevel) {
     // The notice's agree button, the Spanish flag on the panel that is out from 3.5 s to
     // 7.5 s, and the first level's button.
-    const std::string text =
-        "# fresh store, first menu of the run\n"
-        "4.4 tap 960 220\n"
-        "5.0 tap 860 100\n"
-        "6.0 tap 450 660\n";
-    std::string error;
-    auto script = cli::InputScript::Parse(text, "menu.txt", error);
-    ASSERT_TRUE(script) << error;
-
-    cli::Options options;
-    options.headless = true;
-    options.contentDir = SF_SOURCE_DIR "/content";
-    options.language = "en";
-    cli::GameHost host(options);
-    ASSERT_TRUE(host.Boot(nullptr, error)) << error;
-    std::ostringstream transcript;
-    cli::HeadlessRunner runner(host, transcript);
-    auto summary = runner.Run(8, [&] {
-        script->FeedDue(host.world());
-        return false;
-    });
+    ASSERT_NO_FATAL_FAILURE(
+        Start("# fresh store, first menu of the run\n"
+              "4.4 tap 960 220\n"
+              "5.0 tap 860 100\n"
+              "6.0 tap 450 660\n",
+              "menu.txt"));
+    auto summary = Run(8);
     EXPECT_EQ(summary.finalScene, "Level1") << transcript.str();
     EXPECT_EQ(summary.errors, 0) << transcript.str();
     EXPECT_TRUE(game::GamePreferences::IsAgreePolice());
@@ -45,33 +62,17 @@ TEST(ScriptedMenuTest, AScriptAgreesPicksSpanishAndOpensTheFirstLevel) {
               static_cast<int>(game::GameLanguage::Spanish));
 }
 
-TEST(ScriptedMenuTest, AnOpenSettingsPanelTakesTheTapMeantForALevel) {
+TEST_F(ScriptedMenuTest, AnOpenSettingsPanelTakesTheTapMeantForALevel) {
     // Agree, open the settings, tap where the first level's button is (the dim backdrop
     // closes the panel instead), then tap it again.
-    const std::string text =
-        "4.4 tap 960 220\n"
-        "5.0 tap 1820 980\n"
-        "6.0 tap 450 660\n"
-        "7.0 tap 450 660\n";
-    std::string error;
-    auto script = cli::InputScript::Parse(text, "settings.txt", error);
-    ASSERT_TRUE(script) << error;
-    cli::Options options;
-    options.headless = true;
-    options.contentDir = SF_SOURCE_DIR "/content";
-    options.language = "en";
-    cli::GameHost host(options);
-    ASSERT_TRUE(host.Boot(nullptr, error)) << error;
-    std::ostringstream transcript;
-    cli::HeadlessRunner runner(host, transcript);
-    auto feed = [&] {
-        script->FeedDue(host.world());
-        return false;
-    };
-    auto summary = runner.Run(6.8, feed);
-    EXPECT_EQ(summary.finalScene, "Menu") << transcript.str();
-    summary = runner.Run(8, feed);
-    EXPECT_EQ(summary.finalScene, "Level1") << transcript.str();
+    ASSERT_NO_FATAL_FAILURE(
+        Start("4.4 tap 960 220\n"
+              "5.0 tap 1820 980\n"
+              "6.0 tap 450 660\n"
+              "7.0 tap 450 660\n",
+              "settings.txt"));
+    EXPECT_EQ(Run(6.8).finalScene, "Menu") << transcript.str();
+    EXPECT_EQ(Run(8).finalScene, "Level1") << transcript.str();
 }
 
 }  // namespace

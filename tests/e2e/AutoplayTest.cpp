@@ -32,6 +32,7 @@
 #include "game/app/AccountData.h"
 #include "game/app/PreferenceKeys.h"
 #include "game/level/Level.h"
+#include "game/level/MoveScript.h"
 #include "game/menu/ParentalGate.h"
 
 namespace {
@@ -359,6 +360,56 @@ TEST_F(AutoplayTest, TheMoreGamesButtonOpensItsPageOnlyThroughTheGate) {
               std::vector<std::string>{
                   "https://example.com/store/android/developer/seek-and-find-maker"});
     EXPECT_FALSE(gate->window->activeInHierarchy());
+}
+
+// While a child watches the end of a level, the wandering end-of-level pictures never cover
+// the home button, in any level.
+TEST_F(AutoplayTest, TheEndOfLevelObjectsKeepOffTheHomeButton) {
+    for (int number = 1; number <= 8; ++number) {
+        SCOPED_TRACE("Level" + std::to_string(number));
+        cli::Options options = Headless();
+        options.scene = "Level" + std::to_string(number);
+        cli::GameHost host(options);
+        std::string error;
+        ASSERT_TRUE(host.Boot(nullptr, error)) << error;
+        std::ostringstream transcript;
+        cli::HeadlessRunner runner(host, transcript);
+        cli::AutoPlayer player(host, transcript);
+        engine::World& world = host.world();
+        auto wandering = [&world] { return world.FindObjectsOfType<game::MoveScript>(); };
+        runner.Run(cli::AutoPlayer::kTimeLimitSeconds, [&] {
+            if (!wandering().empty()) return true;
+            player.Step();
+            return false;
+        });
+        ASSERT_FALSE(wandering().empty()) << transcript.str();
+        auto* level = world.FindObjectOfType<game::Level>();
+        engine::GameObject* home = nullptr;
+        for (auto* button : level->gameObject()->GetComponentsInChildren<engine::Button>())
+            if (button->gameObject()->name() == "HomeButton") home = button->gameObject();
+        ASSERT_NE(home, nullptr);
+        const auto h = engine::RectTransform::Of(home)->GetWorldCorners();
+        // Nobody catches them: they wander for half a minute.
+        int looks = 0;
+        for (double t = 0; t < 30 && !HasFatalFailure(); t += 0.1) {
+            runner.Run(world.time().exactTime + 0.1);
+            for (auto* mover : wandering()) {
+                ++looks;
+                // The picture's bounds, however it has spun.
+                engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+                for (const engine::Vec2& c :
+                     engine::RectTransform::Of(mover->gameObject())->GetWorldCorners()) {
+                    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+                }
+                const bool covers =
+                    lo.x < h[2].x && h[0].x < hi.x && lo.y < h[2].y && h[0].y < hi.y;
+                ASSERT_FALSE(covers) << mover->gameObject()->Path() << " at "
+                                     << world.time().exactTime << " s";
+            }
+        }
+        EXPECT_GT(looks, 0);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 
@@ -39,6 +41,16 @@ GameObject* CreateUiObject(TestWorld& tw, const std::string& name, GameObject* p
 
 engine::RectTransform* RectOf(GameObject* object) {
     return engine::RectTransform::Of(object);
+}
+
+GameObject* CreateButton(TestWorld& tw, const std::string& name, Vec2 at, GameObject* parent,
+                         Vec2 size) {
+    GameObject* o = CreateUiObject(tw, name, parent);
+    RectOf(o)->sizeDelta = size;
+    RectOf(o)->SetAnchoredPosition(at);
+    o->AddComponent<engine::Image>();
+    o->AddComponent<engine::Button>();
+    return o;
 }
 
 void PointerDown(TestWorld& tw, Vec2 p) {

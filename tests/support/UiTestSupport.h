@@ -18,6 +18,9 @@ namespace testing_support {
 engine::GameObject* CreateUiObject(TestWorld& tw, const std::string& name,
                                    engine::GameObject* parent = nullptr);
 engine::RectTransform* RectOf(engine::GameObject* object);
+// A tappable button (an Image and a Button) of that size, centred at the point of its parent.
+engine::GameObject* CreateButton(TestWorld& tw, const std::string& name, engine::Vec2 at,
+                                 engine::GameObject* parent, engine::Vec2 size = {120, 120});
 
 // Queue one pointer event at a canvas point; the next frame takes it.
 void PointerDown(TestWorld& tw, engine::Vec2 canvasPoint);

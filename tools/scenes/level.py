@@ -202,13 +202,16 @@ def level_scene(manifest, level):
                    comp("Salut", timeSalut=3, playClip=manifest["level"]["fireworksBang"]),
                ], children=fireworks)
 
-    # The end-of-level objects turn before their pictures, however they spin, reach a corner.
+    # The end-of-level objects turn before their pictures, however they spin, reach a corner
+    # or the home button.
     for sprite in level["finalObjects"]:
         if sprite not in manifest["sprites"]:
             fail(f"level {number}: end-of-level picture '{sprite}' is not in the manifest")
     reach = max((max(manifest["sprites"][s]) for s in level["finalObjects"]), default=0) / 2
     right_limit = min(area[0] for area in corners.values()) - reach
-    level_children = [scenery, panel, home, popup, final_area(panel_top, right_limit), arrow,
+    top_limit = grown(box(HOME, HOME_SIZE), CORNER_MARGIN)[1] - reach
+    level_children = [scenery, panel, home, popup,
+                      final_area(panel_top, right_limit, top_limit), arrow,
                       more, more_gate]
     # A mini game covers the picture and the panel, and the level ends on its screen: what it
     # offers to tap keeps clear of the end corners too.

@@ -165,14 +165,18 @@ def loading():
                                  comp("LocalizedText", key="menu.loading")])])
 
 
-def final_area(panel_top, right_limit):
+def final_area(panel_top, right_limit, top_limit):
     """Where the end-of-level objects wander. The walls: "CollBottom" is the upper one and
     "CollDown" the lower, as the movers name them; the lower wall stands on the panel, so the
     catch happens over the picture. The right wall keeps every object's centre left of
-    `right_limit`, so that none wanders over the arrow or the more-games button."""
+    `right_limit`, so that none wanders over the arrow or the more-games button; the upper
+    one keeps it below `top_limit`, so that none wanders over the home button."""
     right_wall = right_limit + FINAL_COLLIDER[0] / 2 - FINAL_STEP + 20
     if right_wall > CANVAS_W:
         fail(f"final area: its right wall at x {right_wall} is off the canvas")
+    top_wall = top_limit + FINAL_COLLIDER[1] / 2 - FINAL_STEP + 20
+    if top_wall > CANVAS_H or top_wall - 20 <= panel_top + 20:
+        fail(f"final area: its upper wall at y {top_wall} leaves no room above the panel")
     def wall(id_, name, anchor_min, anchor_max, size, collider, position=(0, 0)):
         return obj(id_, name, rect={"anchorMin": anchor_min, "anchorMax": anchor_max,
                                     "anchoredPosition": list(position),
@@ -183,7 +187,8 @@ def final_area(panel_top, right_limit):
         wall("collRight", "CollRight", [1, 0], [1, 1], [40, 0], [40, CANVAS_H],
              (num(right_wall - CANVAS_W), 0)),
         wall("collDown", "CollDown", [0, 0], [1, 0], [0, 40], [CANVAS_W, 40], (0, panel_top)),
-        wall("collBottom", "CollBottom", [0, 1], [1, 1], [0, 40], [CANVAS_W, 40]),
+        wall("collBottom", "CollBottom", [0, 1], [1, 1], [0, 40], [CANVAS_W, 40],
+             (0, num(top_wall - CANVAS_H))),
     ])
 
 

@@ -10,41 +10,38 @@ scenery in front, then the props and the creatures."""
 from .common import at, call, clip_file, comp, fail, image, obj, rotation_curve, scale_curves
 
 # --- the things that hide an item ------------------------------------------------------------
-#
+
+def _opening(name, size, sound, lift):
+    """A cover with a closed and an open picture (sprites/props/NAME_closed.png, NAME_open.png)."""
+    return {"sprite": f"sprites/props/{name}_closed.png", "size": size,
+            "open": f"sprites/props/{name}_open.png", "sound": sound, "lift": lift}
+
+
+def _pushed(picture, size, aside, sound, lift):
+    """A cover whose one picture is pushed aside by `aside` of its width."""
+    return {"sprite": f"sprites/props/{picture}.png", "size": size, "aside": aside,
+            "sound": sound, "lift": lift}
+
+
 # Each: the closed picture and its size; what a tap leaves (an open picture in the same place,
 # or the same picture pushed aside by `aside` of its width, a little smaller); the tap's sound;
 # and how much bigger than the item the cover is drawn, so that the item is out of sight (or
 # only peeps out at the edges, as a tail would).
-
 COVERS = {
-    "door": {"sprite": "sprites/props/door_closed.png", "size": (210, 336),
-             "open": "sprites/props/door_open.png", "sound": "squeak", "lift": 60},
-    "chest": {"sprite": "sprites/props/chest_closed.png", "size": (276, 240),
-              "open": "sprites/props/chest_open.png", "sound": "chime", "lift": -20},
-    "box": {"sprite": "sprites/props/box_closed.png", "size": (264, 228),
-            "open": "sprites/props/box_open.png", "sound": "boing", "lift": -24},
-    "curtain": {"sprite": "sprites/props/curtain_closed.png", "size": (270, 312),
-                "open": "sprites/props/curtain_open.png", "sound": "whoosh", "lift": 30},
-    "bush": {"sprite": "sprites/props/bush.png", "size": (330, 194), "aside": 0.72,
-             "sound": "whoosh", "lift": -26},
-    "hay": {"sprite": "sprites/props/haystack.png", "size": (300, 230), "aside": 0.75,
-            "sound": "whoosh", "lift": -8},
-    "log": {"sprite": "sprites/props/log.png", "size": (380, 190), "aside": 0.6,
-            "sound": "boing", "lift": -34},
-    "drift": {"sprite": "sprites/props/snowdrift.png", "size": (340, 188), "aside": 0.7,
-              "sound": "whoosh", "lift": -30},
-    "pad": {"sprite": "sprites/props/lilypad.png", "size": (300, 160), "aside": 0.75,
-            "sound": "splash", "lift": -30},
-    "rock": {"sprite": "sprites/props/rock.png", "size": (280, 183), "aside": 0.75,
-             "sound": "boing", "lift": -30},
-    "cloud": {"sprite": "sprites/props/cloud.png", "size": (330, 184), "aside": 0.85,
-              "sound": "whoosh", "lift": -10},
-    "crate": {"sprite": "sprites/props/crate.png", "size": (236, 236), "aside": 0.8,
-              "sound": "boing", "lift": 0},
-    "reeds": {"sprite": "sprites/props/reeds.png", "size": (190, 330), "aside": 0.9,
-              "sound": "splash", "lift": 40},
-    "fir": {"sprite": "sprites/props/fir_snow.png", "size": (240, 384), "aside": 0.75,
-            "sound": "whoosh", "lift": 60},
+    "door": _opening("door", (210, 336), "squeak", 60),
+    "chest": _opening("chest", (276, 240), "chime", -20),
+    "box": _opening("box", (264, 228), "boing", -24),
+    "curtain": _opening("curtain", (270, 312), "whoosh", 30),
+    "bush": _pushed("bush", (330, 194), 0.72, "whoosh", -26),
+    "hay": _pushed("haystack", (300, 230), 0.75, "whoosh", -8),
+    "log": _pushed("log", (380, 190), 0.6, "boing", -34),
+    "drift": _pushed("snowdrift", (340, 188), 0.7, "whoosh", -30),
+    "pad": _pushed("lilypad", (300, 160), 0.75, "splash", -30),
+    "rock": _pushed("rock", (280, 183), 0.75, "boing", -30),
+    "cloud": _pushed("cloud", (330, 184), 0.85, "whoosh", -10),
+    "crate": _pushed("crate", (236, 236), 0.8, "boing", 0),
+    "reeds": _pushed("reeds", (190, 330), 0.9, "splash", 40),
+    "fir": _pushed("fir_snow", (240, 384), 0.75, "whoosh", 60),
 }
 
 HIDDEN_SIZE = 150  # an item inside something is drawn a little smaller than one in view

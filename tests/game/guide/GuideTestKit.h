@@ -16,13 +16,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/AudioMixerContainer.h"
 #include "game/app/GameLanguage.h"
-#include "game/app/GamePreferences.h"
-#include "game/app/PreferenceKeys.h"
 #include "game/guide/PomsyGameController.h"
+#include "tests/game/LanguageTestKit.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiTestSupport.h"
@@ -34,6 +31,7 @@ using engine::AudioClip;
 using engine::GameObject;
 using game::GameLanguage;
 using game::PomsyGameController;
+using game_test::SetLanguage;
 
 // Frames of 1/8 s: every wait and clip length below is a whole number of frames, so the
 // timeline can be checked exactly.
@@ -75,11 +73,7 @@ public:
 
     void SetUp() override {
         engine::Random::InitState(7);
-        auto* container = tw->CreateObject("Mixer")->AddComponent<game::AudioMixerContainer>();
-        container->englishMixerGroup = engine::AudioMixer::Group(mixer, "English");
-        container->russianMixerGroup = engine::AudioMixer::Group(mixer, "Russian");
-        container->italianMixerGroup = engine::AudioMixer::Group(mixer, "Italian");
-        container->spanishMixerGroup = engine::AudioMixer::Group(mixer, "Spanish");
+        game_test::AddLanguageMixers(tw, mixer);
         canvas = testing_support::CreateUiObject(tw, "Canvas");
         helloFigure = MakeFigure("HelloPomsy");
         wayFigure = MakeFigure("WayPomsy");
@@ -128,15 +122,6 @@ public:
         g->wayAnimator = wayFigure->GetComponent<engine::Animator>();
         g->whatAnimator = whatFigure->GetComponent<engine::Animator>();
         return g;
-    }
-
-    // None is never set through the preference (it is the "not read yet" value); a stored
-    // None comes from the store.
-    void SetLanguage(GameLanguage language) {
-        if (language == GameLanguage::None)
-            engine::PlayerPrefs::SetInt(game::PrefKeys::Language, static_cast<int>(language));
-        else
-            game::GamePreferences::CurrentLanguage(language);
     }
 
     engine::NullAudioDevice& device() {

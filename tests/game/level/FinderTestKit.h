@@ -14,18 +14,15 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/AudioMixerContainer.h"
 #include "game/app/GameLanguage.h"
-#include "game/app/GamePreferences.h"
-#include "game/app/PreferenceKeys.h"
 #include "game/level/AnimalClick.h"
 #include "game/level/IconPopupController.h"
 #include "game/level/Level.h"
+#include "tests/game/LanguageTestKit.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiTestSupport.h"
@@ -36,6 +33,7 @@ using engine::Asset;
 using engine::AudioClip;
 using engine::GameObject;
 using game::GameLanguage;
+using game_test::SetLanguage;
 
 constexpr double kFrame = 0.125;
 constexpr double kShutterSeconds = 0.5;
@@ -80,11 +78,7 @@ public:
     game::IconPopupController* popupTemplate = nullptr;
 
     void SetUp() override {
-        auto* container = tw->CreateObject("Mixer")->AddComponent<game::AudioMixerContainer>();
-        container->englishMixerGroup = engine::AudioMixer::Group(mixer, "English");
-        container->russianMixerGroup = engine::AudioMixer::Group(mixer, "Russian");
-        container->italianMixerGroup = engine::AudioMixer::Group(mixer, "Italian");
-        container->spanishMixerGroup = engine::AudioMixer::Group(mixer, "Spanish");
+        game_test::AddLanguageMixers(tw, mixer);
 
         canvas = testing_support::CreateUiObject(tw, "Canvas");
         canvas->AddComponent<engine::Canvas>();
@@ -107,13 +101,6 @@ public:
             item.AnimalName = name;
             level->PanelItems.push_back(item);
         }
-    }
-
-    void SetLanguage(GameLanguage language) {
-        if (language == GameLanguage::None)  // only ever read back from the store
-            engine::PlayerPrefs::SetInt(game::PrefKeys::Language, static_cast<int>(language));
-        else
-            game::GamePreferences::CurrentLanguage(language);
     }
 
     // A tappable 200 x 200 picture under the level.

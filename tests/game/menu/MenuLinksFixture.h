@@ -81,12 +81,7 @@ protected:
     engine::GameObject* MakeButton(const std::string& name, engine::Vec2 at,
                                    engine::GameObject* parent = nullptr,
                                    engine::Vec2 size = {120, 120}) {
-        engine::GameObject* o = testing_support::CreateUiObject(tw, name, parent ? parent : canvas);
-        testing_support::RectOf(o)->sizeDelta = size;
-        testing_support::RectOf(o)->SetAnchoredPosition(at);
-        o->AddComponent<engine::Image>();
-        o->AddComponent<engine::Button>();
-        return o;
+        return testing_support::CreateButton(tw, name, at, parent ? parent : canvas, size);
     }
 
     std::vector<std::string> Opened() const { return launcher->opened(); }
