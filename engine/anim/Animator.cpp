@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +9,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -47,7 +47,7 @@ float SettleTime(const AnimationClip& clip) {
 
 // Bit for bit, so that -0 and +0 (and NaNs, never equal) are told apart.
 bool Same(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) && a == a;
+    return compat::BitCast<std::uint32_t>(a) == compat::BitCast<std::uint32_t>(b) && a == a;
 }
 
 bool HasReceiver(const GameObject& object, std::string_view operation) {
@@ -85,6 +85,7 @@ bool Animator::EnsureBound() {
         bindings_.clear();
         curveBindings_.clear();
         bindingsResolved_ = false;
+        poseValid_ = false;
     }
     return playback_.controller() != nullptr;
 }
@@ -150,6 +151,7 @@ void Animator::ResolveBindings() {
     seen_.assign(n, 0);
     touched_.assign(n, 0);
     stamp_ = 0;
+    lastInputs_.clear();  // they point into the clip bindings just replaced
     poseValid_ = false;
 }
 
@@ -299,11 +301,19 @@ void Animator::ApplyPose() {
         AnimatorPlayback::ClipSample samples[2];
         const int count = playback_.Samples(layer, samples);
         for (int s = 0; s < count; ++s) {
-            const auto found = curveBindings_.find(samples[s].clip);
-            if (found == curveBindings_.end()) continue;
-            const float settle = found->second.settle;
-            const float keyTime = samples[s].time >= settle ? settle : samples[s].time;
-            inputs_.push_back({layer, weight, &found->second, samples[s], keyTime});
+            // Mostly the clip of the same place last frame: no need to look it up.
+            const std::size_t at = inputs_.size();
+            const ClipBinding* clip = nullptr;
+            if (poseValid_ && at < lastInputs_.size() &&
+                lastInputs_[at].sample.clip == samples[s].clip) {
+                clip = lastInputs_[at].clip;
+            } else {
+                const auto found = curveBindings_.find(samples[s].clip);
+                if (found == curveBindings_.end()) continue;
+                clip = &found->second;
+            }
+            const float keyTime = samples[s].time >= clip->settle ? clip->settle : samples[s].time;
+            inputs_.push_back({layer, weight, clip, samples[s], keyTime});
         }
     }
     if (!poseValid_ || inputs_ != lastInputs_) {
