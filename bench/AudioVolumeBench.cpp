@@ -20,9 +20,8 @@ using namespace engine;
 
 constexpr int kSources = 1000;
 
-// 1,000 sources, each with a looping main clip and a one-shot playing, as during a level.
-void BM_SetVolumeOnPlayingSources(benchmark::State& state) {
-    World world;
+// kSources sources playing a looping main clip, each with a one-shot over it if asked.
+std::vector<AudioSource*> PlayingSources(World& world, bool withOneShot) {
     auto clip = AudioClip::Silent("Loop", 1, 8000);
     std::vector<AudioSource*> sources;
     for (int i = 0; i < kSources; ++i) {
@@ -30,9 +29,16 @@ void BM_SetVolumeOnPlayingSources(benchmark::State& state) {
         s->SetClip(clip);
         s->SetLoop(true);
         s->Play();
-        s->PlayOneShot(clip);
+        if (withOneShot) s->PlayOneShot(clip);
         sources.push_back(s);
     }
+    return sources;
+}
+
+// 1,000 sources, each with a looping main clip and a one-shot playing, as during a level.
+void BM_SetVolumeOnPlayingSources(benchmark::State& state) {
+    World world;
+    const std::vector<AudioSource*> sources = PlayingSources(world, true);
     bool odd = false;
     const std::size_t before = testing_support::AllocationCount();
     for (auto _ : state) {
@@ -51,15 +57,7 @@ BENCHMARK(BM_SetVolumeOnPlayingSources);
 // The regulators' usual case: the setting has not changed since the last step.
 void BM_SetUnchangedVolume(benchmark::State& state) {
     World world;
-    auto clip = AudioClip::Silent("Loop", 1, 8000);
-    std::vector<AudioSource*> sources;
-    for (int i = 0; i < kSources; ++i) {
-        auto* s = world.CreateObject("Source" + std::to_string(i))->AddComponent<AudioSource>();
-        s->SetClip(clip);
-        s->SetLoop(true);
-        s->Play();
-        sources.push_back(s);
-    }
+    const std::vector<AudioSource*> sources = PlayingSources(world, false);
     for (auto _ : state) {
         for (AudioSource* s : sources) s->SetVolume(0.4f);
         benchmark::ClobberMemory();

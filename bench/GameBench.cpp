@@ -24,18 +24,25 @@ cli::Options LevelOptions(int level) {
     return options;
 }
 
+// Boots the host on the manual clock; false, with the benchmark skipped for the reason, if
+// it does not boot.
+bool Boot(benchmark::State& state, cli::GameHost& host) {
+    std::string error;
+    if (!host.Boot(nullptr, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    host.UseManualClock();
+    return true;
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The first frame of a host started in a level: the scene load with every asset it reads.
 void BM_LevelLoadFrame(benchmark::State& state) {
     for (auto _ : state) {
         cli::GameHost host(LevelOptions(static_cast<int>(state.range(0))));
-        std::string error;
-        if (!host.Boot(nullptr, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        host.UseManualClock();
+        if (!Boot(state, host)) return;
         auto start = Clock::now();
         host.world().Frame(kFrame);
         state.SetIterationTime(Seconds(Clock::now() - start));
@@ -48,16 +55,12 @@ BENCHMARK(BM_LevelLoadFrame)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark:
 // (what a frame that changes everywhere, or a window's back buffer, costs).
 void RenderLevel(benchmark::State& state, bool inFull) {
     cli::GameHost host(LevelOptions(static_cast<int>(state.range(0))));
-    std::string error;
-    if (!host.Boot(nullptr, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    host.UseManualClock();
+    if (!Boot(state, host)) return;
     for (int i = 0; i < 120; ++i) {
         host.AdvanceManualClock(kFrame);
         host.world().Frame(kFrame);
     }
+    std::string error;
     auto renderer = sdlfront::OffscreenRenderer::Create(1920, 1080, host.contentDir(), error);
     if (!renderer) {
         state.SkipWithError(error.c_str());

@@ -12,17 +12,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using testing_support::NullAudio;
+using testing_support::SilentClip;
 using testing_support::TestWorld;
 using Kind = AudioEvent::Kind;
 
 namespace {
-
-Asset<AudioClip> Clip(const std::string& name, double seconds) {
-    return AudioClip::Silent(name, seconds, 8000);
-}
 
 class AudioRoutingTest : public ::testing::Test {
 protected:
@@ -30,7 +29,7 @@ protected:
     Asset<AudioMixer> mixer = AudioMixer::Make("Voices", {"English", "Russian", "Spanish"});
     Asset<AudioMixerGroup> english = AudioMixer::Group(mixer, "English");
     Asset<AudioMixerGroup> spanish = AudioMixer::Group(mixer, "Spanish");
-    NullAudioDevice& device() { return *AudioSystem::For(tw.world()).nullDevice(); }
+    NullAudioDevice& device() { return NullAudio(tw); }
 };
 
 TEST_F(AudioRoutingTest, TheEventLogNamesTimeObjectClipGroupVolumeAndKind) {
@@ -40,7 +39,7 @@ TEST_F(AudioRoutingTest, TheEventLogNamesTimeObjectClipGroupVolumeAndKind) {
     s->SetVolume(0.7f);
     tw.SetFrameLength(0.25);
     tw.Frame();
-    s->PlayOneShot(Clip("FotoShot", 0.5), 0.5f);
+    s->PlayOneShot(SilentClip("FotoShot", 0.5), 0.5f);
     tw.Frames(3);
     const auto& events = device().events();
     ASSERT_EQ(events.size(), 2u);
@@ -56,11 +55,11 @@ TEST_F(AudioRoutingTest, TheEventLogNamesTimeObjectClipGroupVolumeAndKind) {
 TEST_F(AudioRoutingTest, ChangingTheGroupReroutesPlayingVoicesAndLaterOnes) {
     auto* s = tw->CreateObject("Guide")->AddComponent<AudioSource>();
     s->SetOutputAudioMixerGroup(english);
-    s->SetClip(Clip("Hello", 3));
+    s->SetClip(SilentClip("Hello", 3));
     s->Play();
-    s->PlayOneShot(Clip("Way", 3));
+    s->PlayOneShot(SilentClip("Way", 3));
     s->SetOutputAudioMixerGroup(spanish);
-    s->PlayOneShot(Clip("What", 3));
+    s->PlayOneShot(SilentClip("What", 3));
     EXPECT_EQ(device().Voice(s->mainVoice())->group, "Voices/Spanish");
     auto starts = device().EventsOf(Kind::OneShot);
     ASSERT_EQ(starts.size(), 2u);
@@ -73,9 +72,9 @@ TEST_F(AudioRoutingTest, ChangingTheGroupReroutesPlayingVoicesAndLaterOnes) {
 
 TEST_F(AudioRoutingTest, VolumeAndMuteReachEveryVoiceOfTheSource) {
     auto* s = tw->CreateObject("Prop")->AddComponent<AudioSource>();
-    s->SetClip(Clip("Loop", 3));
+    s->SetClip(SilentClip("Loop", 3));
     s->Play();
-    s->PlayOneShot(Clip("Tap", 3), 0.5f);
+    s->PlayOneShot(SilentClip("Tap", 3), 0.5f);
     VoiceId shot = device().EventsOf(Kind::OneShot)[0].voice;
     s->SetVolume(0.4f);
     EXPECT_FLOAT_EQ(device().Voice(s->mainVoice())->volume, 0.4f);
@@ -131,7 +130,7 @@ TEST_F(AudioRoutingTest, ContentSetsTheSourceThroughItsDescription) {
         set("mute", false);
         const FieldInfo* clip = type->FindField("clip");
         ASSERT_EQ(clip->type->kind, FieldKind::Asset);
-        clip->type->setAsset(clip->Address(self), Clip("Theme", 60));
+        clip->type->setAsset(clip->Address(self), SilentClip("Theme", 60));
         const FieldInfo* group = type->FindField("outputAudioMixerGroup");
         ASSERT_EQ(group->type->kind, FieldKind::Asset);
         group->type->setAsset(group->Address(self), english);
@@ -150,7 +149,7 @@ TEST_F(AudioRoutingTest, ContentSetsTheSourceThroughItsDescription) {
 
 TEST_F(AudioRoutingTest, ANewDeviceHearsTheVoicesAlreadyPlaying) {
     auto* s = tw->CreateObject("Music")->AddComponent<AudioSource>();
-    s->SetClip(Clip("Theme", 10));
+    s->SetClip(SilentClip("Theme", 10));
     s->Play();
     tw.Advance(1);
     auto replacement = std::make_unique<NullAudioDevice>();

@@ -10,22 +10,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using testing_support::NullAudio;
+using testing_support::SilentClip;
 using testing_support::TestWorld;
 using Kind = AudioEvent::Kind;
 
 namespace {
 
-Asset<AudioClip> Clip(const std::string& name, double seconds) {
-    return AudioClip::Silent(name, seconds, 8000);
-}
-
 class AudioSourceTest : public ::testing::Test {
 protected:
     TestWorld tw;
-    NullAudioDevice& device() { return *AudioSystem::For(tw.world()).nullDevice(); }
+    NullAudioDevice& device() { return NullAudio(tw); }
     AudioSource* Speaker(const std::string& name = "Speaker", GameObject* parent = nullptr) {
         return tw->CreateObject(name, parent)->AddComponent<AudioSource>();
     }
@@ -39,13 +38,13 @@ protected:
 
 TEST_F(AudioSourceTest, OneShotsOverlapTheMainClipAndDoNotMakeTheSourcePlaying) {
     AudioSource* s = Speaker();
-    s->SetClip(Clip("Music", 10));
+    s->SetClip(SilentClip("Music", 10));
     tw.Frame();
-    s->PlayOneShot(Clip("Bang", 0.5));
+    s->PlayOneShot(SilentClip("Bang", 0.5));
     EXPECT_FALSE(s->isPlaying());  // one-shots never count
     tw.Frame();
     s->Play();
-    s->PlayOneShot(Clip("Bang", 0.5));
+    s->PlayOneShot(SilentClip("Bang", 0.5));
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(s->oneShotCount(), 2);
     // Restarting the main clip leaves the one-shots alone.
@@ -71,8 +70,8 @@ TEST_F(AudioSourceTest, StopOfOneSourceLeavesTheOthersPlaying) {
     AudioSource* a = Speaker("A");
     AudioSource* b = Speaker("B");
     tw.Frame();
-    a->PlayOneShot(Clip("Bang", 1));
-    b->PlayOneShot(Clip("Bang", 1));
+    a->PlayOneShot(SilentClip("Bang", 1));
+    b->PlayOneShot(SilentClip("Bang", 1));
     a->Stop();
     EXPECT_EQ(b->oneShotCount(), 1);
     EXPECT_EQ(device().liveVoiceCount(), 1u);
@@ -95,7 +94,7 @@ TEST_P(PlayingTimeTest, PlaysUntilExactlyItsLength) {
     const TimingCase c = GetParam();
     tw.SetFrameLength(c.frame);
     AudioSource* s = Speaker();
-    s->SetClip(Clip("Voice", c.clip));
+    s->SetClip(SilentClip("Voice", c.clip));
     tw.Frame();
     const double start = now();
     s->Play();
@@ -141,7 +140,7 @@ TEST_F(AudioSourceTest, ARoutineWaitingTheClipLengthSeesItEnded) {
     GameObject* o = tw->CreateObject("Guide");
     o->AddComponent<AudioSource>();
     auto* waiter = o->AddComponent<PlayAndWait>();
-    waiter->clip = Clip("Hello", 1.2);
+    waiter->clip = SilentClip("Hello", 1.2);
     tw.Advance(2);
     ASSERT_TRUE(waiter->done);
     EXPECT_TRUE(waiter->playingBefore);
@@ -150,7 +149,7 @@ TEST_F(AudioSourceTest, ARoutineWaitingTheClipLengthSeesItEnded) {
 
 TEST_F(AudioSourceTest, LoopingPlaysOnAndSwitchingItOffFinishesThePassUnderWay) {
     AudioSource* s = Speaker();
-    s->SetClip(Clip("Loop", 0.5));
+    s->SetClip(SilentClip("Loop", 0.5));
     s->SetLoop(true);
     tw.SetFrameLength(0.1);
     tw.Frame();
@@ -171,7 +170,7 @@ TEST_F(AudioSourceTest, LoopingPlaysOnAndSwitchingItOffFinishesThePassUnderWay) 
 
 TEST_F(AudioSourceTest, PlayWithoutAClipOnlyStopsTheMainClip) {
     AudioSource* s = Speaker();
-    s->SetClip(Clip("Music", 5));
+    s->SetClip(SilentClip("Music", 5));
     s->Play();
     s->SetClip(nullptr);
     s->Play();
@@ -182,7 +181,7 @@ TEST_F(AudioSourceTest, PlayWithoutAClipOnlyStopsTheMainClip) {
 
 TEST_F(AudioSourceTest, AnEmptyClipEndsAtOnceEvenWhenLooping) {
     AudioSource* s = Speaker();
-    s->SetClip(Clip("Nothing", 0));
+    s->SetClip(SilentClip("Nothing", 0));
     s->SetLoop(true);
     s->Play();
     EXPECT_FALSE(s->isPlaying());
@@ -216,9 +215,9 @@ TEST_F(AudioSourceTest, DisablingDeactivatingOrDestroyingStopsEverything) {
         NullAudioDevice& dev = *AudioSystem::For(w.world()).nullDevice();
         GameObject* box = w->CreateObject("Box", w->CreateObject("Room"));
         auto* s = box->AddComponent<AudioSource>();
-        s->SetClip(Clip("Music", 5));
+        s->SetClip(SilentClip("Music", 5));
         s->Play();
-        s->PlayOneShot(Clip("Bang", 5));
+        s->PlayOneShot(SilentClip("Bang", 5));
         c.act(w, *s);
         EXPECT_EQ(dev.liveVoiceCount(), 0u);
         EXPECT_EQ(dev.EventsOf(Kind::Stop).size(), 2u);
@@ -227,10 +226,10 @@ TEST_F(AudioSourceTest, DisablingDeactivatingOrDestroyingStopsEverything) {
 
 TEST_F(AudioSourceTest, PlayingADisabledSourceIsRefusedWithAWarning) {
     AudioSource* s = Speaker("Box");
-    s->SetClip(Clip("Music", 5));
+    s->SetClip(SilentClip("Music", 5));
     s->SetEnabled(false);
     s->Play();
-    s->PlayOneShot(Clip("Bang", 1));
+    s->PlayOneShot(SilentClip("Bang", 1));
     EXPECT_TRUE(device().events().empty());
     EXPECT_TRUE(tw.log().Contains("Play on AudioSource on 'Box' ignored"));
     EXPECT_TRUE(tw.log().Contains("PlayOneShot on AudioSource on 'Box' ignored"));
@@ -246,7 +245,7 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysWheneverTheSourceIsEnabled) {
         World::Batch batch(tw.world());
         o = tw->CreateObject("Music");
         auto* s = o->AddComponent<AudioSource>();
-        s->SetClip(Clip("Theme", 30));
+        s->SetClip(SilentClip("Theme", 30));
         s->SetLoop(true);
         s->SetPlayOnAwake(true);
     }
@@ -271,7 +270,7 @@ TEST_F(AudioSourceTest, ASourceWhoseObjectIsAlreadyBeingDestroyedDoesNotPlayOnAw
         GameObject* o = tw->CreateObject("MusicCopy");
         o->AddComponent<DestroyOwnObjectOnAwake>();
         auto* s = o->AddComponent<AudioSource>();
-        s->SetClip(Clip("Theme", 30));
+        s->SetClip(SilentClip("Theme", 30));
         s->SetPlayOnAwake(true);
     }
     tw.Frame();

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/app/AudioMixerContainer.h"
 #include "game/app/GameLanguage.h"
 #include "game/app/GamePreferences.h"
 #include "game/app/PreferenceKeys.h"
+#include "tests/support/AudioTestSupport.h"
+#include "tests/support/FreshRun.h"
 #include "tests/support/TestWorld.h"
 
 namespace game_test {
@@ -30,5 +34,22 @@ inline void SetLanguage(game::GameLanguage language) {
     else
         game::GamePreferences::CurrentLanguage(language);
 }
+
+// A fresh run and a test world whose voices go to the language groups of `mixer`, as in a
+// level scene. Fixtures that build a level on it call SetUp first.
+class LanguageWorldTest : public ::testing::Test {
+public:
+    explicit LanguageWorldTest(double frameLength) : tw(frameLength) {}
+
+    void SetUp() override { AddLanguageMixers(tw, mixer); }
+
+    engine::NullAudioDevice& device() { return testing_support::NullAudio(tw); }
+    double now() { return tw->time().exactTime; }
+
+    testing_support::FreshRun fresh;
+    testing_support::TestWorld tw;
+    engine::Asset<engine::AudioMixer> mixer =
+        engine::AudioMixer::Make("Mixer", {"English", "Russian", "Italian", "Spanish"});
+};
 
 }  // namespace game_test

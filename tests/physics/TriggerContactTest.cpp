@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,16 @@ protected:
         c->isTrigger = trigger;
         return c;
     }
+    // What both sides of a new contact hear, in the order they are told: the collider with the
+    // lower registry slot first. Slots are reused, so which one that is depends on what the
+    // objects made before them left free, not on which of the two came first.
+    static Heard BothSides(GameObject* x, GameObject* y) {
+        const bool xFirst = x->GetComponent<Collider2D>()->id().index <
+                            y->GetComponent<Collider2D>()->id().index;
+        GameObject* first = xFirst ? x : y;
+        GameObject* second = xFirst ? y : x;
+        return {first->name() + " <- " + second->name(), second->name() + " <- " + first->name()};
+    }
     Rigidbody2D* Body(GameObject* o, RigidbodyType2D type = RigidbodyType2D::Kinematic) {
         auto* b = o->AddComponent<Rigidbody2D>();
         b->bodyType = type;
@@ -103,7 +114,11 @@ TEST_F(TriggerContactTest, ContactsNeedATriggerAndAMovingBody) {
         make("A", c.a);
         make("B", c.b);
         w.Frames(3);
-        EXPECT_EQ(g_heard, c.heard);
+        // Who hears, not in which order (that follows the registry slots, see BothSides).
+        Heard heard = g_heard, expected = c.heard;
+        std::sort(heard.begin(), heard.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heard, expected);
     }
 }
 
@@ -133,7 +148,8 @@ TEST_F(TriggerContactTest, AContactEntersOnceAndAgainOnlyAfterLeaving) {
     GameObject* mover = Object("Mover", {-2, 0});
     Body(mover);
     Box(mover, false);
-    Box(Object("Wall", {0, 0}), true);
+    GameObject* wall = Object("Wall", {0, 0});
+    Box(wall, true);
     auto* walker = mover->AddComponent<Walker>();
     std::vector<int> enterSteps;
     for (int step = 1; step <= 16; ++step) {
@@ -146,7 +162,7 @@ TEST_F(TriggerContactTest, AContactEntersOnceAndAgainOnlyAfterLeaving) {
     EXPECT_EQ(enterSteps, (std::vector<int>{4}));
     walker->step = Vec2(0.25f, 0);
     tw.Frames(4);
-    EXPECT_EQ(Take(), (Heard{"Mover <- Wall", "Wall <- Mover"}));
+    EXPECT_EQ(Take(), BothSides(mover, wall));
 }
 
 TEST_F(TriggerContactTest, MovePositionTakesEffectAtTheNextStepBeforeContactsAreFound) {
@@ -220,7 +236,7 @@ TEST_F(TriggerContactTest, DisabledOrInactiveCollidersTakeNoPartAndReenterWhenBa
     tw.Frame();
     b->SetActive(true);
     tw.Frame();
-    EXPECT_EQ(Take(), (Heard{"A <- B", "B <- A"}));
+    EXPECT_EQ(Take(), BothSides(a, b));
 
     // A disabled body no longer carries its colliders into contacts.
     a->GetComponent<Rigidbody2D>()->SetEnabled(false);

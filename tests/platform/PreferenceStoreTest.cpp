@@ -406,25 +406,36 @@ int RunInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs `body` in a forked child that cannot write what root could (it drops to "nobody" when
-// the tests run as root), and returns what it reported; nullopt when privileges cannot drop.
-std::optional<std::string> ReportFromUnprivilegedChild(const std::function<std::string()>& body) {
+// Runs `body` in a forked child and returns its exit code; what the child put in its report
+// comes back into `report`. The code is the body's own (0 when it reported), 4 when the
+// report could not be sent back, -1 when no pipe could be made.
+int RunReportingChild(const std::function<int(std::string& report)>& body, std::string& report) {
     int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
+    if (pipe(fds) != 0) return -1;
     const int code = RunInChild([&] {
         close(fds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 77;
-        const std::string report = body();
-        return write(fds[1], report.data(), report.size()) ==
-                       static_cast<ssize_t>(report.size())
-                   ? 0
-                   : 4;
+        std::string out;
+        if (const int failed = body(out); failed != 0) return failed;
+        return write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 4;
     });
     close(fds[1]);
-    std::string report;
     char buffer[4096];
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
     close(fds[0]);
+    return code;
+}
+
+// Runs `body` in a forked child that cannot write what root could (it drops to "nobody" when
+// the tests run as root), and returns what it reported; nullopt when privileges cannot drop.
+std::optional<std::string> ReportFromUnprivilegedChild(const std::function<std::string()>& body) {
+    std::string report;
+    const int code = RunReportingChild(
+        [&](std::string& out) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 77;
+            out = body();
+            return 0;
+        },
+        report);
     if (code != 0) return std::nullopt;
     return report;
 }
@@ -434,44 +445,35 @@ std::optional<std::string> ReportFromUnprivilegedChild(const std::function<std::
 // the first write that has room again.
 TEST_F(PreferenceStoreTest, WritesThatFailOnAFullDiskAreKeptAndSavedOnceThereIsRoom) {
     constexpr int kWrites = 40;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const int code = RunInChild([&] {
-        close(fds[0]);
-        LogCapture log;
-        PreferenceStore store(path_);
-        store.SetString("before", "kept");
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlim_t unlimited = limit.rlim_cur;
-        limit.rlim_cur = 128 * 1024;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    std::string report;  // per write: whether the store holds it, then the log
+    const int code = RunReportingChild(
+        [&](std::string& out) {
+            LogCapture log;
+            PreferenceStore store(path_);
+            store.SetString("before", "kept");
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = 128 * 1024;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
 
-        std::string report;  // per write: whether the store holds it, then the log
-        for (int i = 0; i < kWrites; ++i) {
-            const std::string key = "big" + std::to_string(i);
-            store.SetString(key, std::string(8000, static_cast<char>('a' + i % 26)));
-            report += store.HasKey(key) ? '1' : '0';
-        }
-        const bool savedWhileFull = store.Flush();
-        limit.rlim_cur = unlimited;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-        store.SetInt("after", 7);
-        report += savedWhileFull ? 'F' : '-';
-        report += store.Flush() ? 'S' : '-';
-        report += static_cast<char>('0' + log.Entries().size());
-        for (const std::string& text : log.Texts()) report += "\n" + text;
-        return write(fds[1], report.data(), report.size()) ==
-                       static_cast<ssize_t>(report.size())
-                   ? 0
-                   : 4;
-    });
-    close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-    close(fds[0]);
+            for (int i = 0; i < kWrites; ++i) {
+                const std::string key = "big" + std::to_string(i);
+                store.SetString(key, std::string(8000, static_cast<char>('a' + i % 26)));
+                out += store.HasKey(key) ? '1' : '0';
+            }
+            const bool savedWhileFull = store.Flush();
+            limit.rlim_cur = unlimited;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+            store.SetInt("after", 7);
+            out += savedWhileFull ? 'F' : '-';
+            out += store.Flush() ? 'S' : '-';
+            out += static_cast<char>('0' + log.Entries().size());
+            for (const std::string& text : log.Texts()) out += "\n" + text;
+            return 0;
+        },
+        report);
     ASSERT_EQ(code, 0);
     ASSERT_GE(report.size(), static_cast<std::size_t>(kWrites + 3));
     SCOPED_TRACE(report);

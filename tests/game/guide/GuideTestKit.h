@@ -11,8 +11,6 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -20,8 +18,6 @@
 #include "game/app/GameLanguage.h"
 #include "game/guide/PomsyGameController.h"
 #include "tests/game/LanguageTestKit.h"
-#include "tests/support/FreshRun.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace guide_test {
@@ -59,12 +55,10 @@ inline Asset<engine::AnimatorController> FigureController() {
 
 // A level's guide with three figures, one clip set per language (of different sizes, named
 // "<kind>_<language>_<index>"), and the language mixer groups.
-class GuideFixture : public ::testing::Test {
+class GuideFixture : public game_test::LanguageWorldTest {
 public:
-    testing_support::FreshRun fresh;
-    testing_support::TestWorld tw{kFrame};
-    Asset<engine::AudioMixer> mixer =
-        engine::AudioMixer::Make("Mixer", {"English", "Russian", "Italian", "Spanish"});
+    GuideFixture() : LanguageWorldTest(kFrame) {}
+
     GameObject* canvas = nullptr;
     GameObject* helloFigure = nullptr;
     GameObject* wayFigure = nullptr;
@@ -73,7 +67,7 @@ public:
 
     void SetUp() override {
         engine::Random::InitState(7);
-        game_test::AddLanguageMixers(tw, mixer);
+        LanguageWorldTest::SetUp();
         canvas = testing_support::CreateUiObject(tw, "Canvas");
         helloFigure = MakeFigure("HelloPomsy");
         wayFigure = MakeFigure("WayPomsy");
@@ -123,11 +117,6 @@ public:
         g->whatAnimator = whatFigure->GetComponent<engine::Animator>();
         return g;
     }
-
-    engine::NullAudioDevice& device() {
-        return *engine::AudioSystem::For(tw.world()).nullDevice();
-    }
-    double now() { return tw->time().exactTime; }
 
     // One-shots the guide's voice started, as "clip -> group" in order.
     std::vector<std::string> Spoken() {

@@ -1,25 +1,21 @@
 #include <string>
 
-#include "engine/data/Diagnostics.h"
-#include "engine/data/SceneLoader.h"
 #include "game/level/ChangeCanvasOrder.h"
 #include "game/level/ChangeCanvasOrderByClick.h"
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/MoveScript.h"
 #include "tests/game/level/FinderTestKit.h"
+#include "tests/support/InlineScene.h"
 
 namespace finder_test {
 namespace {
 
 // Level scenes set the finders by the names the code gives their fields and operations.
 TEST(FinderContent, LevelScenesSetTheFindersByName) {
-    testing_support::FreshRun fresh;
-    testing_support::TestWorld tw;
+    testing_support::InlineScene scene;
     game::RegisterFinderTypes();
-    engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
-    engine::SceneLoader loader(tw.world(), diagnostics, nullptr, nullptr);
-    const auto result = loader.LoadText(R"({
+    const auto result = scene.Load(R"({
       "name": "Level1",
       "objects": [
         {"id": "cat", "rect": {}, "components": [
@@ -35,13 +31,14 @@ TEST(FinderContent, LevelScenesSetTheFindersByName) {
           {"type": "Button", "fields": {"onClick": [
             {"target": "#star", "type": "MoveScript", "op": "OnObjectClick"}]}}]}
       ]
-    })", "inline.json");
+    })",
+                                   "inline.json");
     EXPECT_TRUE(result.complete);
-    EXPECT_TRUE(diagnostics.problems().empty()) << diagnostics.problems().front();
+    EXPECT_TRUE(scene.diagnostics.problems().empty()) << scene.diagnostics.problems().front();
 
-    GameObject* cat = tw->activeScene().FindRoot("cat");
-    GameObject* bush = tw->activeScene().FindRoot("bush");
-    GameObject* star = tw->activeScene().FindRoot("star");
+    GameObject* cat = scene.tw->activeScene().FindRoot("cat");
+    GameObject* bush = scene.tw->activeScene().FindRoot("bush");
+    GameObject* star = scene.tw->activeScene().FindRoot("star");
     ASSERT_TRUE(cat && bush && star);
     auto* finder = cat->GetComponent<game::AnimalClick>();
     EXPECT_EQ(finder->AnimalName, "cat.staybtn");
@@ -63,14 +60,12 @@ TEST(FinderContent, LevelScenesSetTheFindersByName) {
 // The end of a level names the next one from LevelNumber + 1: a number that would overflow
 // there is refused when the scene loads, and validate names it.
 TEST(FinderContent, ALevelNumberOutOfRangeIsRefusedAtLoad) {
-    testing_support::FreshRun fresh;
-    testing_support::TestWorld tw;
+    testing_support::InlineScene scene;
     game::RegisterLevelTypes();
-    engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
-    engine::SceneLoader loader(tw.world(), diagnostics, nullptr, nullptr);
-    loader.LoadText(R"({"objects": [{"name": "Canvas", "rect": {}, "components": [
-        {"type": "Level", "fields": {"LevelNumber": 2147483647}}]}]})", "scenes/Level2.json");
-    EXPECT_EQ(diagnostics.problems(),
+    scene.Load(R"({"objects": [{"name": "Canvas", "rect": {}, "components": [
+        {"type": "Level", "fields": {"LevelNumber": 2147483647}}]}]})",
+               "scenes/Level2.json");
+    EXPECT_EQ(scene.diagnostics.problems(),
               std::vector<std::string>{"scenes/Level2.json: Canvas: Level.LevelNumber: "
                                        "2147483647 is out of range (1 to 99)"});
 }

@@ -10,8 +10,6 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -23,8 +21,6 @@
 #include "game/level/IconPopupController.h"
 #include "game/level/Level.h"
 #include "tests/game/LanguageTestKit.h"
-#include "tests/support/FreshRun.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace finder_test {
@@ -66,19 +62,17 @@ inline Asset<engine::AnimatorController> PopupController() {
 // A level scene with the real level controller: a panel, the popup template, the language
 // mixer groups and four items to find ("cat", "dog", "owl", "fox"). Finders are made under
 // the level at spots a tap reaches (the popup opens in the middle, away from them).
-class FinderFixture : public ::testing::Test {
+class FinderFixture : public game_test::LanguageWorldTest {
 public:
-    testing_support::FreshRun fresh;
-    testing_support::TestWorld tw{kFrame};
-    Asset<engine::AudioMixer> mixer =
-        engine::AudioMixer::Make("Mixer", {"English", "Russian", "Italian", "Spanish"});
+    FinderFixture() : LanguageWorldTest(kFrame) {}
+
     GameObject* canvas = nullptr;
     GameObject* levelObject = nullptr;
     game::Level* level = nullptr;
     game::IconPopupController* popupTemplate = nullptr;
 
     void SetUp() override {
-        game_test::AddLanguageMixers(tw, mixer);
+        LanguageWorldTest::SetUp();
 
         canvas = testing_support::CreateUiObject(tw, "Canvas");
         canvas->AddComponent<engine::Canvas>();
@@ -138,11 +132,6 @@ public:
         FillClips(*finder, item);
         return finder;
     }
-
-    engine::NullAudioDevice& device() {
-        return *engine::AudioSystem::For(tw.world()).nullDevice();
-    }
-    double now() { return tw->time().exactTime; }
 
     // What started playing on an object, as "time clip -> group" (times from `since`).
     std::vector<std::string> Played(GameObject* object, double since = 0) {
