@@ -20,6 +20,7 @@
 #include "game/app/GamePreferences.h"
 #include "game/menu/ParentalGate.h"
 #include "tests/game/menu/MenuLinksFixture.h"
+#include "tests/support/AudioTestSupport.h"
 
 namespace menu_test {
 namespace {
@@ -96,7 +97,7 @@ protected:
         return points;
     }
 
-    engine::NullAudioDevice& Audio() { return *engine::AudioSystem::For(tw.world()).nullDevice(); }
+    engine::NullAudioDevice& Audio() { return testing_support::NullAudio(tw); }
 
     GameObject* guarded = nullptr;
     GameObject* window = nullptr;
