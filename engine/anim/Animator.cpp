@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AlphaTarget.h"
 #include "engine/anim/AnimDetail.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -28,6 +30,24 @@ Component* FindAlphaTarget(const GameObject& object, const std::string& componen
 
 std::string ClipName(const AnimationClip& clip) {
     return clip.name.empty() ? std::string("(unnamed)") : clip.name;
+}
+
+// From what time every curve of the clip gives its final values (see ClipBinding::settle).
+float SettleTime(const AnimationClip& clip) {
+    float settle = -std::numeric_limits<float>::infinity();
+    for (const ClipCurve& c : clip.curves) {
+        const AnimationCurve& curve = c.curve;
+        if (curve.keys().size() <= 1) continue;
+        if (curve.postWrapMode != CurveWrapMode::Clamp)
+            return std::numeric_limits<float>::infinity();
+        settle = std::max(settle, curve.endTime());
+    }
+    return settle;
+}
+
+// Bit for bit, so that -0 and +0 (and NaNs, never equal) are told apart.
+bool Same(float a, float b) {
+    return compat::BitCast<std::uint32_t>(a) == compat::BitCast<std::uint32_t>(b) && a == a;
 }
 
 bool HasReceiver(const GameObject& object, std::string_view operation) {
@@ -65,6 +85,7 @@ bool Animator::EnsureBound() {
         bindings_.clear();
         curveBindings_.clear();
         bindingsResolved_ = false;
+        poseValid_ = false;
     }
     return playback_.controller() != nullptr;
 }
@@ -86,7 +107,9 @@ void Animator::ResolveBindings() {
     bindingsResolved_ = true;
     if (!playback_.controller()) return;
     for (const Asset<AnimationClip>& clip : playback_.controller()->UniqueClips()) {
-        std::vector<int>& map = curveBindings_[clip.get()];
+        ClipBinding& entry = curveBindings_[clip.get()];
+        entry.settle = SettleTime(*clip);
+        std::vector<int>& map = entry.bindings;
         for (const ClipCurve& curve : clip->curves) {
             int index = -1;
             for (std::size_t i = 0; i < bindings_.size(); ++i) {
@@ -128,6 +151,8 @@ void Animator::ResolveBindings() {
     seen_.assign(n, 0);
     touched_.assign(n, 0);
     stamp_ = 0;
+    lastInputs_.clear();  // they point into the clip bindings just replaced
+    poseValid_ = false;
 }
 
 std::vector<std::string> Animator::CheckTargets() const {
@@ -252,32 +277,74 @@ void Animator::Tick(float deltaTime) {
     ApplyPose();
 }
 
+bool Animator::PoseInput::operator==(const PoseInput& other) const {
+    return layer == other.layer && clip == other.clip && sample.clip == other.sample.clip &&
+           Same(layerWeight, other.layerWeight) && Same(sample.weight, other.sample.weight) &&
+           Same(keyTime, other.keyTime);
+}
+
 // Layers are applied in order, each over the result of those below it by its weight. Inside a
 // layer a property that only one side of a cross-fade animates blends with what lies below.
 // Properties that no playing clip animates are left alone, so code may move them.
+//
+// Most frames repeat the last pose (a held end pose, a still clip): the pose is a function of
+// the rest values and the samples that reach a binding, so when those match the last frame's
+// the values are not worked out again. They are still written, as code may have moved an
+// animated property since; a store costs no more than a comparison.
 void Animator::ApplyPose() {
     const std::size_t n = bindings_.size();
     if (n == 0) return;
-    for (std::size_t b = 0; b < n; ++b) {
-        values_[b] = bindings_[b].rest;
-        touched_[b] = 0;
-    }
+    inputs_.clear();
     for (int layer = 0; layer < playback_.layerCount(); ++layer) {
         const float weight = layer == 0 ? 1.0f : playback_.LayerWeight(layer);
         if (weight <= 0) continue;
         AnimatorPlayback::ClipSample samples[2];
         const int count = playback_.Samples(layer, samples);
+        for (int s = 0; s < count; ++s) {
+            // Mostly the clip of the same place last frame: no need to look it up.
+            const std::size_t at = inputs_.size();
+            const ClipBinding* clip = nullptr;
+            if (poseValid_ && at < lastInputs_.size() &&
+                lastInputs_[at].sample.clip == samples[s].clip) {
+                clip = lastInputs_[at].clip;
+            } else {
+                const auto found = curveBindings_.find(samples[s].clip);
+                if (found == curveBindings_.end()) continue;
+                clip = &found->second;
+            }
+            const float keyTime = samples[s].time >= clip->settle ? clip->settle : samples[s].time;
+            inputs_.push_back({layer, weight, clip, samples[s], keyTime});
+        }
+    }
+    if (!poseValid_ || inputs_ != lastInputs_) {
+        Evaluate();
+        std::swap(inputs_, lastInputs_);
+        poseValid_ = true;
+    }
+    for (std::size_t b = 0; b < n; ++b)
+        if (touched_[b]) Write(bindings_[b], values_[b]);
+}
+
+void Animator::Evaluate() {
+    const std::size_t n = bindings_.size();
+    for (std::size_t b = 0; b < n; ++b) {
+        values_[b] = bindings_[b].rest;
+        touched_[b] = 0;
+    }
+    for (std::size_t i = 0; i < inputs_.size();) {
+        const int layer = inputs_[i].layer;
+        const float weight = inputs_[i].layerWeight;
         if (++stamp_ == 0) {
             std::fill(seen_.begin(), seen_.end(), 0);
             stamp_ = 1;
         }
         layerTouched_.clear();
-        for (int s = 0; s < count; ++s) {
-            const auto found = curveBindings_.find(samples[s].clip);
-            if (found == curveBindings_.end()) continue;
-            const std::vector<ClipCurve>& curves = samples[s].clip->curves;
-            for (std::size_t i = 0; i < curves.size(); ++i) {
-                const int b = found->second[i];
+        for (; i < inputs_.size() && inputs_[i].layer == layer; ++i) {
+            const AnimatorPlayback::ClipSample& sample = inputs_[i].sample;
+            const std::vector<int>& map = inputs_[i].clip->bindings;
+            const std::vector<ClipCurve>& curves = sample.clip->curves;
+            for (std::size_t c = 0; c < curves.size(); ++c) {
+                const int b = map[c];
                 if (b < 0) continue;
                 if (seen_[b] != stamp_) {
                     seen_[b] = stamp_;
@@ -285,8 +352,8 @@ void Animator::ApplyPose() {
                     cover_[b] = 0;
                     layerTouched_.push_back(b);
                 }
-                sum_[b] += samples[s].weight * curves[i].curve.Evaluate(samples[s].time);
-                cover_[b] += samples[s].weight;
+                sum_[b] += sample.weight * curves[c].curve.Evaluate(sample.time);
+                cover_[b] += sample.weight;
             }
         }
         for (int b : layerTouched_) {
@@ -295,8 +362,6 @@ void Animator::ApplyPose() {
             touched_[b] = 1;
         }
     }
-    for (std::size_t b = 0; b < n; ++b)
-        if (touched_[b]) Write(bindings_[b], values_[b]);
 }
 
 bool Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {

@@ -107,6 +107,7 @@ private:
     void ResolveBindings();
     std::vector<std::string> TargetProblems(bool withEvents) const;
     void ApplyPose();
+    void Evaluate();  // works out values_ and touched_ from inputs_
     float Read(const Binding& b) const;
     void Write(const Binding& b, float value) const;
     bool Deliver(const AnimationClip& clip, const AnimationEvent& event);
@@ -122,9 +123,26 @@ private:
     std::string ControllerLabel() const;
     void PlayImpl(std::int32_t hash, std::string_view name, int layer, float normalizedTime);
 
+    // The bindings of one clip's curves (-1 for a curve that counts for nothing) and the time
+    // from which sampling it gives the same values whatever the time: -inf for a clip whose
+    // curves have at most one key, +inf when some curve keeps moving or repeats.
+    struct ClipBinding {
+        std::vector<int> bindings;
+        float settle = 0;
+    };
+    // One clip sample that reaches a binding: what the pose of a frame is made of.
+    struct PoseInput {
+        int layer = 0;
+        float layerWeight = 0;
+        const ClipBinding* clip = nullptr;
+        AnimatorPlayback::ClipSample sample;
+        float keyTime = 0;  // the sample's time, or the clip's settle time once past it
+        bool operator==(const PoseInput& other) const;
+    };
+
     AnimatorPlayback playback_;
     std::vector<Binding> bindings_;
-    std::unordered_map<const AnimationClip*, std::vector<int>> curveBindings_;
+    std::unordered_map<const AnimationClip*, ClipBinding> curveBindings_;
     bool bindingsResolved_ = false;
     const AnimatorController* targetsReported_ = nullptr;
     bool speedReported_ = false;
@@ -134,6 +152,10 @@ private:
     std::vector<int> layerTouched_;
     std::vector<char> touched_;
     std::uint32_t stamp_ = 0;
+    // This frame's and the last frame's pose inputs: when they match, values_ and touched_
+    // still hold the pose and only need writing again.
+    std::vector<PoseInput> inputs_, lastInputs_;
+    bool poseValid_ = false;
 
     AnimatorSystem* system_ = nullptr;
     int systemSlot_ = -1;

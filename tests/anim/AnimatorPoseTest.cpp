@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -175,6 +176,61 @@ TEST_F(PoseTest, MissingTargetsAreReportedWhenTheAnimatorBinds) {
     EXPECT_EQ(problems[2],
               "Animator on 'Conductor': clip 'Wobble' raises 'Wave' at 0.5 s, but no component "
               "of the object has that operation");
+}
+
+// A pose that repeats is not worked out again; each case changes something the repeat must
+// not hide.
+TEST_F(PoseTest, ARepeatedPoseNeverLeavesAStaleValue) {
+    auto rise = Clip("Rise", 1);  // held at x = 10 once it ends
+    rise->AddCurve("", P::PositionX, AnimationCurve::Linear(0, 0, 0.5f, 10));
+    auto still = Clip("Still", 1, true);  // one key: the same at every time
+    still->AddCurve("", P::Alpha, AnimationCurve({Keyframe{0, 0.5f, 0, 0}}));
+    auto wave = Clip("Wave", 4);  // the curve repeats inside a longer clip, so it never settles
+    AnimationCurve looping = AnimationCurve::Linear(0, 0, 1, 4);
+    looping.postWrapMode = CurveWrapMode::Loop;
+    wave->AddCurve("", P::PositionY, looping);
+    auto lift = Clip("Lift", 1);
+    lift->AddCurve("", P::PositionX, AnimationCurve::Constant(0, 1, 30));
+    auto& base = controller->AddLayer("Base");
+    base.AddState("Rise", rise);
+    base.AddState("Still", still);
+    base.AddState("Wave", wave);
+    controller->AddLayer("Lift", 0).AddState("Lift", lift);
+
+    struct Case {
+        const char* name;
+        const char* state;
+        std::function<void(GameObject&, FakeAlpha&, Animator&)> between;
+        std::function<float(GameObject&, FakeAlpha&)> read;
+        float expected;
+    };
+    const auto x = [](GameObject& o, FakeAlpha&) { return o.transform()->localPosition.x; };
+    const Case cases[] = {
+        {"code moved the held property", "Rise",
+         [](GameObject& o, FakeAlpha&, Animator&) { o.transform()->localPosition.x = -3; }, x,
+         10},
+        {"code faded a still clip's alpha", "Still",
+         [](GameObject&, FakeAlpha& f, Animator&) { f.alpha = 1; },
+         [](GameObject&, FakeAlpha& f) { return f.alpha; }, 0.5f},
+        {"back to a moving clip", "Rise",
+         [](GameObject&, FakeAlpha&, Animator& a) { a.Play("Rise", 0, 0); }, x, 5},
+        {"an upper layer weighed in", "Rise",
+         [](GameObject&, FakeAlpha&, Animator& a) { a.SetLayerWeight(1, 0.5f); }, x, 20},
+        {"a curve that repeats past its keys", "Wave",  // 2.25 s is a quarter into a repeat
+         [](GameObject&, FakeAlpha&, Animator&) {},
+         [](GameObject& o, FakeAlpha&) { return o.transform()->localPosition.y; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* object = tw->CreateObject(c.name);
+        auto* fade = object->AddComponent<FakeAlpha>();
+        Animator* a = Spawn(object);
+        a->Play(c.state, 0, 0);
+        tw.Frames(8);  // 2 s: Rise has held its end for several frames
+        c.between(*object, *fade, *a);
+        tw.Frame();
+        EXPECT_FLOAT_EQ(c.read(*object, *fade), c.expected);
+    }
 }
 
 }  // namespace

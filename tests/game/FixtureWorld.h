@@ -19,6 +19,7 @@
 #include "game/level/FinderTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/menu/MenuLinkTypes.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TestWorld.h"
 
@@ -62,7 +63,7 @@ public:
         return *t;
     }
 
-    engine::NullAudioDevice& audio() { return *engine::AudioSystem::For(tw.world()).nullDevice(); }
+    engine::NullAudioDevice& audio() { return testing_support::NullAudio(tw); }
     double now() { return tw->time().exactTime; }
 
     // Runs frames until the condition holds (true) or the seconds are up (false).

@@ -34,7 +34,7 @@ using game_test::SetLanguage;
 constexpr double kFrame = 0.125;
 
 inline Asset<AudioClip> Voice(const std::string& name, double seconds) {
-    return AudioClip::Silent(name, seconds, 8000);
+    return testing_support::SilentClip(name, seconds);
 }
 
 // A figure's controller: an idle state, the idle prompt's "PomsyMove" and "Hidden", which the

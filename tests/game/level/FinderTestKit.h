@@ -35,7 +35,7 @@ constexpr double kFrame = 0.125;
 constexpr double kShutterSeconds = 0.5;
 
 inline Asset<AudioClip> Sound(const std::string& name, double seconds) {
-    return AudioClip::Silent(name, seconds, 8000);
+    return testing_support::SilentClip(name, seconds);
 }
 
 // The popup's controller: "Start" plays a one-second closing animation that starts the flight

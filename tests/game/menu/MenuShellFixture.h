@@ -20,6 +20,7 @@
 #include "game/menu/Menu.h"
 #include "game/menu/MenuTypes.h"
 #include "game/menu/SettingsManager.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiTestSupport.h"
@@ -70,7 +71,7 @@ protected:
         return testing_support::CreateButton(tw, name, at, parent ? parent : canvas, size);
     }
 
-    engine::NullAudioDevice& device() { return *engine::AudioSystem::For(tw.world()).nullDevice(); }
+    engine::NullAudioDevice& device() { return testing_support::NullAudio(tw); }
     double now() { return tw->time().exactTime; }
 
     testing_support::FreshRun run;

@@ -20,6 +20,7 @@
 #include "game/app/GamePreferences.h"
 #include "game/menu/ParentalGate.h"
 #include "tests/game/menu/MenuLinksFixture.h"
+#include "tests/support/AudioTestSupport.h"
 
 namespace menu_test {
 namespace {
@@ -110,7 +111,7 @@ protected:
         return shown;
     }
 
-    engine::NullAudioDevice& Audio() { return *engine::AudioSystem::For(tw.world()).nullDevice(); }
+    engine::NullAudioDevice& Audio() { return testing_support::NullAudio(tw); }
 
     GameObject* guarded = nullptr;
     GameObject* window = nullptr;
