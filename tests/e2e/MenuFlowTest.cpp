@@ -106,6 +106,20 @@ struct Session {
         RunFor(0.1);
     }
 
+    // The privacy notice of a first start, once the menu shows it; null if it never comes.
+    GameObject* WaitForNotice() {
+        if (!RunUntil([&] { return Scene() == "Menu"; }, 2)) return nullptr;
+        GameObject* notice = menu()->agreePolice.get();
+        return notice && RunUntil([&] { return notice->activeInHierarchy(); }, 6) ? notice
+                                                                                  : nullptr;
+    }
+    // A parent agrees to the notice of a first start.
+    void Agree() {
+        GameObject* notice = WaitForNotice();
+        ASSERT_NE(notice, nullptr) << transcript.str();
+        Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+    }
+
     // The greeter's greetings so far, as "group" per one-shot.
     std::vector<std::string> Greetings() {
         std::vector<std::string> groups;
@@ -230,9 +244,8 @@ TEST_F(MenuFlowTest, ThePrivacyPolicyOpensOnlyThroughTheParentalGate) {
     ASSERT_TRUE(s.booted);
     auto launcher = std::make_shared<engine::RecordingLauncher>();
     engine::Application::SetUrlOpener(std::make_shared<engine::UrlOpener>(launcher));
-    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
-    GameObject* notice = s.menu()->agreePolice.get();
-    ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
+    GameObject* notice = s.WaitForNotice();
+    ASSERT_NE(notice, nullptr);
     auto* panel = notice->GetComponent<game::PrivacyPolicyPanel>();
     s.Tap(panel->privacyButton->gameObject());
     ASSERT_TRUE(panel->privacyPolicy->activeInHierarchy());
@@ -269,10 +282,7 @@ TEST_F(MenuFlowTest, ThePrivacyPolicyOpensOnlyThroughTheParentalGate) {
 TEST_F(MenuFlowTest, TheVolumeKnobsNeverCoverTheCaptions) {
     Session s(Options());
     ASSERT_TRUE(s.booted);
-    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
-    GameObject* notice = s.menu()->agreePolice.get();
-    ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
-    s.Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+    ASSERT_NO_FATAL_FAILURE(s.Agree());
     s.Tap(s.world().FindObjectOfType<game::PanelScript>()->gameObject());
     s.RunFor(1.5);
     std::vector<engine::RectTransform*> captions;
@@ -307,10 +317,7 @@ TEST_F(MenuFlowTest, TheGateKeysAndTheRateAnswersClick) {
     ASSERT_TRUE(s.booted);
     auto launcher = std::make_shared<engine::RecordingLauncher>();
     engine::Application::SetUrlOpener(std::make_shared<engine::UrlOpener>(launcher));
-    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
-    GameObject* notice = s.menu()->agreePolice.get();
-    ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
-    s.Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+    ASSERT_NO_FATAL_FAILURE(s.Agree());
     s.RunFor(1);
     const auto clicks = [&] {
         std::size_t n = 0;
@@ -368,10 +375,7 @@ TEST_F(MenuFlowTest, TheOpenLanguagePanelLeavesTheLevelNamesInSight) {
         options.prefsPath = (dir / (std::to_string(size.first) + ".sqlite3")).string();
         Session s(options);
         ASSERT_TRUE(s.booted);
-        ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Menu"; }, 2));
-        GameObject* notice = s.menu()->agreePolice.get();
-        ASSERT_TRUE(s.RunUntil([&] { return notice->activeInHierarchy(); }, 6));
-        s.Tap(notice->GetComponent<game::PrivacyPolicyPanel>()->agreeButton->gameObject());
+        ASSERT_NO_FATAL_FAILURE(s.Agree());
         auto* panel = s.world().FindObjectOfType<game::LanguagePanelController>();
         ASSERT_TRUE(s.RunUntil(
             [&] { return panel->isOpen && panel->backImage->activeInHierarchy() &&
