@@ -294,7 +294,14 @@ bool Animator::PoseInput::operator==(const PoseInput& other) const {
 void Animator::ApplyPose() {
     const std::size_t n = bindings_.size();
     if (n == 0) return;
+    // Settled, and the playback has only moved held layers' times on since: the inputs
+    // gathered below would match the last ones.
+    if (poseValid_ && poseSettled_ && playback_.poseVersion() == poseVersion_) {
+        WritePose();
+        return;
+    }
     inputs_.clear();
+    bool settled = true;
     for (int layer = 0; layer < playback_.layerCount(); ++layer) {
         const float weight = layer == 0 ? 1.0f : playback_.LayerWeight(layer);
         if (weight <= 0) continue;
@@ -312,8 +319,9 @@ void Animator::ApplyPose() {
                 if (found == curveBindings_.end()) continue;
                 clip = &found->second;
             }
-            const float keyTime = samples[s].time >= clip->settle ? clip->settle : samples[s].time;
-            inputs_.push_back({layer, weight, clip, samples[s], keyTime});
+            const bool past = samples[s].time >= clip->settle;
+            settled = settled && past;
+            inputs_.push_back({layer, weight, clip, samples[s], past ? clip->settle : samples[s].time});
         }
     }
     if (!poseValid_ || inputs_ != lastInputs_) {
@@ -321,7 +329,13 @@ void Animator::ApplyPose() {
         std::swap(inputs_, lastInputs_);
         poseValid_ = true;
     }
-    for (std::size_t b = 0; b < n; ++b)
+    poseSettled_ = settled;
+    poseVersion_ = playback_.poseVersion();
+    WritePose();
+}
+
+void Animator::WritePose() {
+    for (std::size_t b = 0; b < bindings_.size(); ++b)
         if (touched_[b]) Write(bindings_[b], values_[b]);
 }
 

@@ -108,6 +108,7 @@ private:
     std::vector<std::string> TargetProblems(bool withEvents) const;
     void ApplyPose();
     void Evaluate();  // works out values_ and touched_ from inputs_
+    void WritePose();  // values_ to the properties that touched_ marks
     float Read(const Binding& b) const;
     void Write(const Binding& b, float value) const;
     bool Deliver(const AnimationClip& clip, const AnimationEvent& event);
@@ -156,6 +157,10 @@ private:
     // still hold the pose and only need writing again.
     std::vector<PoseInput> inputs_, lastInputs_;
     bool poseValid_ = false;
+    // Every sample of the last pose was past its clip's settle time, at this pose version of
+    // the playback: while the version stays, later times give the same pose.
+    bool poseSettled_ = false;
+    std::uint64_t poseVersion_ = 0;
 
     AnimatorSystem* system_ = nullptr;
     int systemSlot_ = -1;
