@@ -108,9 +108,10 @@ private:
     std::vector<std::string> TargetProblems(bool withEvents) const;
     void ApplyPose();
     void Evaluate();  // works out values_ and touched_ from inputs_
-    void WritePose();  // values_ to the properties that touched_ marks
+    void WritePose();  // poseWrites_ to their properties
     float Read(const Binding& b) const;
     void Write(const Binding& b, float value) const;
+    static void Store(Transform& t, AnimatedProperty property, float value);
     bool Deliver(const AnimationClip& clip, const AnimationEvent& event);
     // Logs why a parameter call did nothing; `name` is empty for the by-hash calls.
     void Report(AnimatorPlayback::SetResult result, const char* call, std::int32_t hash,
@@ -144,6 +145,18 @@ private:
     AnimatorPlayback playback_;
     std::vector<Binding> bindings_;
     std::unordered_map<const AnimationClip*, ClipBinding> curveBindings_;
+    // The bindings in the order the pose is written, those of one transform side by side;
+    // each group ends at its entry of writeGroupEnds_.
+    std::vector<int> writeOrder_;
+    std::vector<std::uint32_t> writeGroupEnds_;
+    // The last pose's values of the touched bindings, in that order.
+    struct PoseWrite {
+        int binding = 0;
+        AnimatedProperty property = AnimatedProperty::PositionX;
+        float value = 0;
+        bool firstOfTransform = false;  // looks the transform up
+    };
+    std::vector<PoseWrite> poseWrites_;
     bool bindingsResolved_ = false;
     const AnimatorController* targetsReported_ = nullptr;
     bool speedReported_ = false;

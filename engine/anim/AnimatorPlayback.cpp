@@ -127,37 +127,44 @@ void AnimatorPlayback::Reset() {
 
 // ---- the update ---------------------------------------------------------------------
 
-void AnimatorPlayback::Update(double deltaTime, EventSink& sink) {
-    if (!controller_) return;
-    const Asset<AnimatorController> keep = controller_;  // events may replace it
-    const std::uint64_t resets = resets_;
-    for (int i = 0; i < layerCount(); ++i) {
-        const Flow flow = UpdateLayer(i, deltaTime, sink);
-        if (flow == Flow::Stop || resets_ != resets) return;
-    }
+bool AnimatorPlayback::Update(double deltaTime, EventSink& sink) {
+    const int count = layerCount();
+    for (int i = 0; i < count; ++i)
+        if (!Hold(i, deltaTime)) {
+            UpdateFrom(i, deltaTime, sink);
+            return true;
+        }
+    return false;
 }
 
 // Most layers spend most frames held (a clip that has finished, a loop between its events,
-// a state waiting for a parameter): for those the full step below would look at every
-// transition only to move the time on, so it is skipped while the time stays short of the
-// next point where something can happen. The time moves exactly as the full step moves it.
-AnimatorPlayback::Flow AnimatorPlayback::UpdateLayer(int li, double deltaTime, EventSink& sink) {
+// a state waiting for a parameter): for those the full step would look at every transition
+// only to move the time on, so it is skipped while the time stays short of the next point
+// where something can happen. The time moves exactly as the full step moves it. False when
+// the layer needs the full step.
+bool AnimatorPlayback::Hold(int li, double deltaTime) {
     LayerPlay& play = play_[li];
-    if (play.current.state < 0) return Flow::Continue;
-    if (play.held && play.heldParameters == parameterChanges_) {
-        const double speed = layers_[li].states[play.current.state].speed;
-        if (deltaTime <= 0 || speed <= 0) return Flow::Continue;
-        const double target = play.current.local + deltaTime * speed;
-        if (target < play.heldUntil) {
-            if (target > play.current.local) play.current.local = target;
-            return Flow::Continue;
-        }
+    if (play.current.state < 0) return true;
+    if (!play.held || play.heldParameters != parameterChanges_) return false;
+    if (deltaTime <= 0 || play.heldSpeed <= 0) return true;
+    const double target = play.current.local + deltaTime * play.heldSpeed;
+    if (!(target < play.heldUntil)) return false;
+    if (target > play.current.local) play.current.local = target;
+    return true;
+}
+
+// The layers from `first` on, the first of them with the full step.
+void AnimatorPlayback::UpdateFrom(int first, double deltaTime, EventSink& sink) {
+    const Asset<AnimatorController> keep = controller_;  // events may replace it
+    const std::uint64_t resets = resets_;
+    for (int i = first; i < layerCount(); ++i) {
+        if (i > first && Hold(i, deltaTime)) continue;
+        play_[i].held = false;
+        ++poseVersion_;
+        const Flow flow = StepLayer(i, deltaTime, sink);
+        if (flow == Flow::Stop || resets_ != resets) return;
+        if (flow == Flow::Continue) NoteHeld(i);
     }
-    play.held = false;
-    ++poseVersion_;
-    const Flow flow = StepLayer(li, deltaTime, sink);
-    if (flow == Flow::Continue) NoteHeld(li);
-    return flow;
 }
 
 void AnimatorPlayback::NoteHeld(int li) {
@@ -169,6 +176,7 @@ void AnimatorPlayback::NoteHeld(int li) {
     play.held = true;
     play.heldParameters = parameterChanges_;
     play.heldUntil = NextStop(state, play.current, std::numeric_limits<double>::infinity());
+    play.heldSpeed = state.speed;
 }
 
 // One layer: take the transitions that are ready, then advance the state to the next point

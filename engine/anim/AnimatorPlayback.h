@@ -64,7 +64,8 @@ public:
     std::uint64_t poseVersion() const { return poseVersion_; }
 
     // Advances every layer by `deltaTime` seconds (the animator's speed already applied).
-    void Update(double deltaTime, EventSink& sink);
+    // Returns false when every layer was held, so that no event can have been raised.
+    bool Update(double deltaTime, EventSink& sink);
 
     // ---- parameters (by name hash) ----
     const AnimatorParameter* FindParameter(std::int32_t hash) const;
@@ -147,6 +148,7 @@ private:
         bool held = false;
         std::uint64_t heldParameters = 0;  // parameterChanges_ when it was found
         double heldUntil = 0;
+        double heldSpeed = 0;  // the state's
     };
     struct Value {
         AnimatorParameterType type = AnimatorParameterType::Trigger;
@@ -156,7 +158,8 @@ private:
     };
     int ParameterIndex(std::int32_t hash) const;
     Transition Compile(const AnimatorLayer& layer, const AnimatorTransition& t) const;
-    Flow UpdateLayer(int layer, double deltaTime, EventSink& sink);
+    bool Hold(int layer, double deltaTime);
+    void UpdateFrom(int layer, double deltaTime, EventSink& sink);
     Flow StepLayer(int layer, double deltaTime, EventSink& sink);
     void NoteHeld(int layer);
     Flow AdvanceFreely(int layer, bool next, double amount, EventSink& sink);
