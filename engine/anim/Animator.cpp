@@ -144,7 +144,26 @@ void Animator::ResolveBindings() {
         targetsReported_ = playback_.controller().get();
         for (const std::string& problem : TargetProblems(false)) Log::Warning(problem);
     }
+    // The properties of one transform are written side by side, so that it is looked up once.
     const std::size_t n = bindings_.size();
+    writeOrder_.clear();
+    writeGroupEnds_.clear();
+    std::vector<char> placed(n, 0);
+    for (std::size_t b = 0; b < n; ++b) {
+        if (placed[b]) continue;
+        placed[b] = 1;
+        writeOrder_.push_back(static_cast<int>(b));
+        const Binding& first = bindings_[b];
+        if (first.property != AnimatedProperty::Alpha)
+            for (std::size_t c = b + 1; c < n; ++c)
+                if (!placed[c] && bindings_[c].property != AnimatedProperty::Alpha &&
+                    bindings_[c].transform == first.transform) {
+                    placed[c] = 1;
+                    writeOrder_.push_back(static_cast<int>(c));
+                }
+        writeGroupEnds_.push_back(static_cast<std::uint32_t>(writeOrder_.size()));
+    }
+    poseWrites_.clear();
     values_.assign(n, 0);
     sum_.assign(n, 0);
     cover_.assign(n, 0);
@@ -225,29 +244,31 @@ void Animator::Write(const Binding& b, float value) const {
             target->SetAlpha(std::clamp(value, 0.0f, 1.0f));  // curves may overshoot
         return;
     }
-    Transform* t = b.transform.get();
-    if (!t) return;
-    switch (b.property) {
+    if (Transform* t = b.transform.get()) Store(*t, b.property, value);
+}
+
+void Animator::Store(Transform& t, AnimatedProperty property, float value) {
+    switch (property) {
         case AnimatedProperty::PositionX:
-            t->localPosition.x = value;
+            t.localPosition.x = value;
             break;
         case AnimatedProperty::PositionY:
-            t->localPosition.y = value;
+            t.localPosition.y = value;
             break;
         case AnimatedProperty::PositionZ:
-            t->localPosition.z = value;
+            t.localPosition.z = value;
             break;
         case AnimatedProperty::ScaleX:
-            t->localScale.x = value;
+            t.localScale.x = value;
             break;
         case AnimatedProperty::ScaleY:
-            t->localScale.y = value;
+            t.localScale.y = value;
             break;
         case AnimatedProperty::ScaleZ:
-            t->localScale.z = value;
+            t.localScale.z = value;
             break;
         case AnimatedProperty::RotationZ:
-            t->localEulerAngles.z = value;
+            t.localEulerAngles.z = value;
             break;
         case AnimatedProperty::Alpha:
             break;
@@ -270,10 +291,11 @@ void Animator::Tick(float deltaTime) {
         speedReported_ = false;
     }
     Events sink(*this);
-    playback_.Update(static_cast<double>(deltaTime) * rate, sink);
-    // An event may have disabled the animator or given it another controller.
-    if (!isActiveAndEnabled() || controller.get() != playback_.controller().get()) return;
-    if (!bindingsResolved_) ResolveBindings();
+    if (playback_.Update(static_cast<double>(deltaTime) * rate, sink)) {
+        // An event may have disabled the animator or given it another controller.
+        if (!isActiveAndEnabled() || controller.get() != playback_.controller().get()) return;
+        if (!bindingsResolved_) ResolveBindings();
+    }
     ApplyPose();
 }
 
@@ -294,7 +316,14 @@ bool Animator::PoseInput::operator==(const PoseInput& other) const {
 void Animator::ApplyPose() {
     const std::size_t n = bindings_.size();
     if (n == 0) return;
+    // Settled, and the playback has only moved held layers' times on since: the inputs
+    // gathered below would match the last ones.
+    if (poseValid_ && poseSettled_ && playback_.poseVersion() == poseVersion_) {
+        WritePose();
+        return;
+    }
     inputs_.clear();
+    bool settled = true;
     for (int layer = 0; layer < playback_.layerCount(); ++layer) {
         const float weight = layer == 0 ? 1.0f : playback_.LayerWeight(layer);
         if (weight <= 0) continue;
@@ -312,8 +341,9 @@ void Animator::ApplyPose() {
                 if (found == curveBindings_.end()) continue;
                 clip = &found->second;
             }
-            const float keyTime = samples[s].time >= clip->settle ? clip->settle : samples[s].time;
-            inputs_.push_back({layer, weight, clip, samples[s], keyTime});
+            const bool past = samples[s].time >= clip->settle;
+            settled = settled && past;
+            inputs_.push_back({layer, weight, clip, samples[s], past ? clip->settle : samples[s].time});
         }
     }
     if (!poseValid_ || inputs_ != lastInputs_) {
@@ -321,8 +351,21 @@ void Animator::ApplyPose() {
         std::swap(inputs_, lastInputs_);
         poseValid_ = true;
     }
-    for (std::size_t b = 0; b < n; ++b)
-        if (touched_[b]) Write(bindings_[b], values_[b]);
+    poseSettled_ = settled;
+    poseVersion_ = playback_.poseVersion();
+    WritePose();
+}
+
+void Animator::WritePose() {
+    Transform* t = nullptr;
+    for (const PoseWrite& w : poseWrites_) {
+        if (w.property == AnimatedProperty::Alpha) {
+            Write(bindings_[w.binding], w.value);
+            continue;
+        }
+        if (w.firstOfTransform) t = bindings_[w.binding].transform.get();
+        if (t) Store(*t, w.property, w.value);
+    }
 }
 
 void Animator::Evaluate() {
@@ -360,6 +403,17 @@ void Animator::Evaluate() {
             const float layerValue = sum_[b] + (1 - cover_[b]) * values_[b];
             values_[b] += (layerValue - values_[b]) * weight;
             touched_[b] = 1;
+        }
+    }
+    poseWrites_.clear();
+    std::size_t i = 0;
+    for (const std::uint32_t end : writeGroupEnds_) {
+        bool first = true;
+        for (; i < end; ++i) {
+            const int b = writeOrder_[i];
+            if (!touched_[b]) continue;
+            poseWrites_.push_back({b, bindings_[b].property, values_[b], first});
+            first = false;
         }
     }
 }

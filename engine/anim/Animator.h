@@ -108,8 +108,10 @@ private:
     std::vector<std::string> TargetProblems(bool withEvents) const;
     void ApplyPose();
     void Evaluate();  // works out values_ and touched_ from inputs_
+    void WritePose();  // poseWrites_ to their properties
     float Read(const Binding& b) const;
     void Write(const Binding& b, float value) const;
+    static void Store(Transform& t, AnimatedProperty property, float value);
     bool Deliver(const AnimationClip& clip, const AnimationEvent& event);
     // Logs why a parameter call did nothing; `name` is empty for the by-hash calls.
     void Report(AnimatorPlayback::SetResult result, const char* call, std::int32_t hash,
@@ -143,6 +145,18 @@ private:
     AnimatorPlayback playback_;
     std::vector<Binding> bindings_;
     std::unordered_map<const AnimationClip*, ClipBinding> curveBindings_;
+    // The bindings in the order the pose is written, those of one transform side by side;
+    // each group ends at its entry of writeGroupEnds_.
+    std::vector<int> writeOrder_;
+    std::vector<std::uint32_t> writeGroupEnds_;
+    // The last pose's values of the touched bindings, in that order.
+    struct PoseWrite {
+        int binding = 0;
+        AnimatedProperty property = AnimatedProperty::PositionX;
+        float value = 0;
+        bool firstOfTransform = false;  // looks the transform up
+    };
+    std::vector<PoseWrite> poseWrites_;
     bool bindingsResolved_ = false;
     const AnimatorController* targetsReported_ = nullptr;
     bool speedReported_ = false;
@@ -156,6 +170,10 @@ private:
     // still hold the pose and only need writing again.
     std::vector<PoseInput> inputs_, lastInputs_;
     bool poseValid_ = false;
+    // Every sample of the last pose was past its clip's settle time, at this pose version of
+    // the playback: while the version stays, later times give the same pose.
+    bool poseSettled_ = false;
+    std::uint64_t poseVersion_ = 0;
 
     AnimatorSystem* system_ = nullptr;
     int systemSlot_ = -1;

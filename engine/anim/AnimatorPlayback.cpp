@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AnimDetail.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -118,26 +120,70 @@ void AnimatorPlayback::Reset() {
         play.entryPending = play.current.state >= 0;
         play.weight = i == 0 ? 1.0f : layers_[i].defaultWeight;
     }
+    ++parameterChanges_;
+    ++poseVersion_;
     ++resets_;
 }
 
 // ---- the update ---------------------------------------------------------------------
 
-void AnimatorPlayback::Update(double deltaTime, EventSink& sink) {
-    if (!controller_) return;
+bool AnimatorPlayback::Update(double deltaTime, EventSink& sink) {
+    const int count = layerCount();
+    for (int i = 0; i < count; ++i)
+        if (!Hold(i, deltaTime)) {
+            UpdateFrom(i, deltaTime, sink);
+            return true;
+        }
+    return false;
+}
+
+// Most layers spend most frames held (a clip that has finished, a loop between its events,
+// a state waiting for a parameter): for those the full step would look at every transition
+// only to move the time on, so it is skipped while the time stays short of the next point
+// where something can happen. The time moves exactly as the full step moves it. False when
+// the layer needs the full step.
+bool AnimatorPlayback::Hold(int li, double deltaTime) {
+    LayerPlay& play = play_[li];
+    if (play.current.state < 0) return true;
+    if (!play.held || play.heldParameters != parameterChanges_) return false;
+    if (deltaTime <= 0 || play.heldSpeed <= 0) return true;
+    const double target = play.current.local + deltaTime * play.heldSpeed;
+    if (!(target < play.heldUntil)) return false;
+    if (target > play.current.local) play.current.local = target;
+    return true;
+}
+
+// The layers from `first` on, the first of them with the full step.
+void AnimatorPlayback::UpdateFrom(int first, double deltaTime, EventSink& sink) {
     const Asset<AnimatorController> keep = controller_;  // events may replace it
     const std::uint64_t resets = resets_;
-    for (int i = 0; i < layerCount(); ++i) {
-        const Flow flow = UpdateLayer(i, deltaTime, sink);
+    for (int i = first; i < layerCount(); ++i) {
+        if (i > first && Hold(i, deltaTime)) continue;
+        play_[i].held = false;
+        ++poseVersion_;
+        const Flow flow = StepLayer(i, deltaTime, sink);
         if (flow == Flow::Stop || resets_ != resets) return;
+        if (flow == Flow::Continue) NoteHeld(i);
     }
+}
+
+void AnimatorPlayback::NoteHeld(int li) {
+    LayerPlay& play = play_[li];
+    if (play.current.state < 0 || play.inTransition || play.entryPending) return;
+    const State& state = layers_[li].states[play.current.state];
+    if (state.loop && play.current.local >= state.duration) return;  // a loop is to begin
+    if (ReadyTransition(li, {})) return;
+    play.held = true;
+    play.heldParameters = parameterChanges_;
+    play.heldUntil = NextStop(state, play.current, std::numeric_limits<double>::infinity());
+    play.heldSpeed = state.speed;
 }
 
 // One layer: take the transitions that are ready, then advance the state to the next point
 // where something can happen (an event, an exit time, the end of a loop, the end of the
 // step) and look again. Nothing below keeps a reference across a raised event: events may
 // play states, reset the animator or bind another controller.
-AnimatorPlayback::Flow AnimatorPlayback::UpdateLayer(int li, double deltaTime, EventSink& sink) {
+AnimatorPlayback::Flow AnimatorPlayback::StepLayer(int li, double deltaTime, EventSink& sink) {
     if (play_[li].current.state < 0) return Flow::Continue;
     if (play_[li].entryPending) {
         play_[li].entryPending = false;
@@ -246,8 +292,10 @@ AnimatorPlayback::Flow AnimatorPlayback::RaiseEvents(int li, bool next, double f
 
 AnimatorPlayback::Flow AnimatorPlayback::Take(int li, const Transition& t, EventSink& sink) {
     for (const Condition& c : t.conditions)
-        if (values_[c.parameter].type == AnimatorParameterType::Trigger)
+        if (values_[c.parameter].type == AnimatorParameterType::Trigger && values_[c.parameter].b) {
             values_[c.parameter].b = false;
+            ++parameterChanges_;
+        }
     const State& target = layers_[li].states[t.target];
     Position entered;
     entered.state = t.target;
@@ -374,12 +422,16 @@ AnimatorPlayback::SetResult AnimatorPlayback::SetFloat(std::int32_t hash, float 
     const int i = ParameterIndex(hash);
     if (i < 0) return SetResult::NoParameter;
     Value& v = values_[i];
-    if (v.type == AnimatorParameterType::Float)
+    if (v.type == AnimatorParameterType::Float) {
+        if (!(v.f == value)) ++parameterChanges_;
         v.f = value;
-    else if (v.type == AnimatorParameterType::Int)
-        v.i = static_cast<std::int32_t>(value);
-    else
+    } else if (v.type == AnimatorParameterType::Int) {
+        const auto rounded = static_cast<std::int32_t>(value);
+        if (v.i != rounded) ++parameterChanges_;
+        v.i = rounded;
+    } else {
         return SetResult::WrongType;
+    }
     return SetResult::Ok;
 }
 
@@ -387,12 +439,16 @@ AnimatorPlayback::SetResult AnimatorPlayback::SetInteger(std::int32_t hash, std:
     const int i = ParameterIndex(hash);
     if (i < 0) return SetResult::NoParameter;
     Value& v = values_[i];
-    if (v.type == AnimatorParameterType::Int)
+    if (v.type == AnimatorParameterType::Int) {
+        if (v.i != value) ++parameterChanges_;
         v.i = value;
-    else if (v.type == AnimatorParameterType::Float)
-        v.f = static_cast<float>(value);
-    else
+    } else if (v.type == AnimatorParameterType::Float) {
+        const auto converted = static_cast<float>(value);
+        if (!(v.f == converted)) ++parameterChanges_;
+        v.f = converted;
+    } else {
         return SetResult::WrongType;
+    }
     return SetResult::Ok;
 }
 
@@ -400,6 +456,7 @@ AnimatorPlayback::SetResult AnimatorPlayback::SetBool(std::int32_t hash, bool va
     const int i = ParameterIndex(hash);
     if (i < 0) return SetResult::NoParameter;
     if (values_[i].type != AnimatorParameterType::Bool) return SetResult::WrongType;
+    if (values_[i].b != value) ++parameterChanges_;
     values_[i].b = value;
     return SetResult::Ok;
 }
@@ -408,6 +465,7 @@ AnimatorPlayback::SetResult AnimatorPlayback::SetTrigger(std::int32_t hash, bool
     const int i = ParameterIndex(hash);
     if (i < 0) return SetResult::NoParameter;
     if (values_[i].type != AnimatorParameterType::Trigger) return SetResult::WrongType;
+    if (values_[i].b != set) ++parameterChanges_;
     values_[i].b = set;
     return SetResult::Ok;
 }
@@ -460,7 +518,9 @@ bool AnimatorPlayback::Play(std::int32_t stateHash, int layer, float normalizedT
     play.next = Position{};
     play.inTransition = false;
     play.entryPending = true;
+    play.held = false;
     ++play.changes;
+    ++poseVersion_;
     return true;
 }
 
@@ -477,7 +537,10 @@ float AnimatorPlayback::LayerWeight(int layer) const {
 
 void AnimatorPlayback::SetLayerWeight(int layer, float weight) {
     if (layer <= 0 || layer >= layerCount()) return;  // the base layer always plays fully
-    play_[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+    const float clamped = std::clamp(weight, 0.0f, 1.0f);
+    if (compat::BitCast<std::uint32_t>(clamped) != compat::BitCast<std::uint32_t>(play_[layer].weight))
+        ++poseVersion_;
+    play_[layer].weight = clamped;
 }
 
 bool AnimatorPlayback::IsInTransition(int layer) const {

@@ -58,9 +58,14 @@ public:
     // Changes whenever Reset or Bind runs; the animator uses it to notice a reset made from
     // inside an event.
     std::uint64_t resetCount() const { return resets_; }
+    // Changes whenever what Samples returns may have changed other than by a held layer's
+    // time moving on: a state entered, a fade advanced, a layer weight set, any update of a
+    // layer that was not held. The animator reuses a settled pose while it stays the same.
+    std::uint64_t poseVersion() const { return poseVersion_; }
 
     // Advances every layer by `deltaTime` seconds (the animator's speed already applied).
-    void Update(double deltaTime, EventSink& sink);
+    // Returns false when every layer was held, so that no event can have been raised.
+    bool Update(double deltaTime, EventSink& sink);
 
     // ---- parameters (by name hash) ----
     const AnimatorParameter* FindParameter(std::int32_t hash) const;
@@ -137,6 +142,13 @@ private:
         bool entryPending = false;  // the current state's entry events are still to be raised
         float weight = 1;
         std::uint64_t changes = 0;  // bumped by Play, so that an update in progress notices
+        // Held: no transition is ready and none can become so before the parameters change
+        // or the state's time reaches `heldUntil` (its next event, exit time or loop end), so
+        // until then an update only moves the time on. Found after each full update.
+        bool held = false;
+        std::uint64_t heldParameters = 0;  // parameterChanges_ when it was found
+        double heldUntil = 0;
+        double heldSpeed = 0;  // the state's
     };
     struct Value {
         AnimatorParameterType type = AnimatorParameterType::Trigger;
@@ -146,7 +158,10 @@ private:
     };
     int ParameterIndex(std::int32_t hash) const;
     Transition Compile(const AnimatorLayer& layer, const AnimatorTransition& t) const;
-    Flow UpdateLayer(int layer, double deltaTime, EventSink& sink);
+    bool Hold(int layer, double deltaTime);
+    void UpdateFrom(int layer, double deltaTime, EventSink& sink);
+    Flow StepLayer(int layer, double deltaTime, EventSink& sink);
+    void NoteHeld(int layer);
     Flow AdvanceFreely(int layer, bool next, double amount, EventSink& sink);
     Flow RaiseEvents(int layer, bool next, double from, double to, bool includeFrom,
                      EventSink& sink);
@@ -169,6 +184,8 @@ private:
     std::vector<AnimatorParameter> parameterDefs_;
     std::vector<std::int32_t> parameterHashes_;
     std::vector<Value> values_;
+    std::uint64_t parameterChanges_ = 0;  // bumped whenever a parameter's value changes
+    std::uint64_t poseVersion_ = 0;
     std::uint64_t resets_ = 0;
 };
 

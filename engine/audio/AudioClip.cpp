@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/audio/OggVorbisHeader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -372,29 +373,43 @@ std::optional<DecodeError> CheckOggPages(const Bytes& bytes) {
 
 std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read) {
     if (auto error = CheckOggPages(bytes)) return error;
+    // A plain file's header is read from the stream itself; vorbisfile opens the rest, and
+    // every file that is decoded.
+    std::optional<OggVorbisHeader> plain;
+    if (read == Read::Header) plain = ReadOggVorbisHeader(bytes.data(), bytes.size());
     VorbisFile vorbis(bytes);
-    if (const int result = vorbis.Open(); result != 0) {
-        return DecodeError{"cannot open Ogg Vorbis stream: " + VorbisProblem(result)};
+    long rate = 0;
+    int channels = 0;
+    ogg_int64_t total = 0;
+    if (plain) {
+        rate = plain->sampleRate;
+        channels = plain->channels;
+        total = plain->frames;
+    } else {
+        if (const int result = vorbis.Open(); result != 0) {
+            return DecodeError{"cannot open Ogg Vorbis stream: " + VorbisProblem(result)};
+        }
+        const vorbis_info* info = ov_info(vorbis.get(), 0);
+        if (!info) return DecodeError{"no Vorbis stream information"};
+        // Chained streams are radio-style concatenations; our clips are single streams, and
+        // vorbisfile does not reliably decode every link of one.
+        if (ov_streams(vorbis.get()) != 1)
+            return DecodeError{"chained Ogg streams are not supported"};
+        rate = info->rate;
+        channels = info->channels;
+        total = ov_pcm_total(vorbis.get(), -1);
     }
-    OggVorbis_File* vf = vorbis.get();
-    const vorbis_info* info = ov_info(vf, 0);
-    if (!info) return DecodeError{"no Vorbis stream information"};
-    // Chained streams are radio-style concatenations; our clips are single streams, and
-    // vorbisfile does not reliably decode every link of one.
-    if (ov_streams(vf) != 1) return DecodeError{"chained Ogg streams are not supported"};
-    if (info->channels < 1 || info->channels > AudioClip::kMaxChannels) {
-        return DecodeError{"unsupported channel count " + std::to_string(info->channels) +
+    if (channels < 1 || channels > AudioClip::kMaxChannels) {
+        return DecodeError{"unsupported channel count " + std::to_string(channels) +
                            " (only mono and stereo)"};
     }
-    if (info->rate < AudioClip::kMinSampleRate || info->rate > AudioClip::kMaxSampleRate) {
-        return DecodeError{"sample rate " + std::to_string(info->rate) + " Hz is out of range"};
+    if (rate < AudioClip::kMinSampleRate || rate > AudioClip::kMaxSampleRate) {
+        return DecodeError{"sample rate " + std::to_string(rate) + " Hz is out of range"};
     }
-    const ogg_int64_t total = ov_pcm_total(vf, -1);
     if (total < 0) return DecodeError{"cannot determine the stream length"};
     // The length comes from the last page's granule position, a number anyone can write.
     // A Vorbis packet of at least one byte gives at most 4096 frames, so a file cannot hold
     // more than that per byte; and no clip may be longer than the sample budget.
-    const int channels = info->channels;
     const auto fileFrames = static_cast<ogg_int64_t>(bytes.size()) * 4096;
     if (total > fileFrames || total > AudioClip::kMaxSamples / channels) {
         return DecodeError{"the stream declares " +
@@ -405,10 +420,11 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read
                                       " samples a clip may have")};
     }
 
-    out.sampleRate = static_cast<int>(info->rate);
+    out.sampleRate = static_cast<int>(rate);
     out.channels = channels;
     out.frames = static_cast<std::int64_t>(total);
     if (read == Read::Header) return std::nullopt;
+    OggVorbis_File* vf = vorbis.get();
     out.samples.reserve(static_cast<std::size_t>(total) * channels);
     std::int64_t frames = 0;
     for (;;) {

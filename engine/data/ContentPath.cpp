@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 #include "engine/core/Excerpt.h"
@@ -76,31 +76,45 @@ struct FileCloser {
 
 namespace {
 
+// The path with every link followed (realpath(3): far cheaper than std::filesystem's
+// canonical, which a scene load would call thousands of times); errno when it fails.
+std::optional<std::string> Resolved(const char* path, int& failure) {
+    char* resolved = ::realpath(path, nullptr);
+    if (!resolved) {
+        failure = errno;
+        return std::nullopt;
+    }
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
 // Opens `relative` under `root` for reading after the checks every content file passes;
 // -1 with `error` set when one fails. `size` is the file's size.
-int OpenContentFile(const std::filesystem::path& root, std::string_view relative,
-                    std::string& error, std::size_t limit, std::size_t& size) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder = fs::canonical(root, ec);
-    if (ec) {
-        error = "the content folder cannot be opened: " + ec.message();
+int OpenContentFile(const std::string& root, std::string_view relative, std::string& error,
+                    std::size_t limit, std::size_t& size) {
+    int failure = 0;
+    const auto folder = Resolved(root.empty() ? "." : root.c_str(), failure);
+    if (!folder) {
+        error = "the content folder cannot be opened: " + std::generic_category().message(failure);
         return -1;
     }
-    const fs::path file = fs::canonical(folder / fs::path(relative), ec);
-    if (ec) {
-        error = ec == std::errc::no_such_file_or_directory ? "missing file" : ec.message();
+    const auto file = Resolved(ContentFile(*folder, relative).c_str(), failure);
+    if (!file) {
+        error = failure == ENOENT ? "missing file" : std::generic_category().message(failure);
         return -1;
     }
     // Links inside the pack are fine; one that leads out of it is not content.
-    const auto stop = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first;
-    if (stop != folder.end()) {
+    const bool inside = *folder == "/" || (file->starts_with(*folder) &&
+                                           (file->size() == folder->size() ||
+                                            (*file)[folder->size()] == '/'));
+    if (!inside) {
         error = "a link that leads out of the content folder (to " +
-                Quoted(Excerpt(file.native(), 120)) + ")";
+                Quoted(Excerpt(*file, 120)) + ")";
         return -1;
     }
     // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(file->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         error = std::string("cannot be opened: ") + std::strerror(errno);
         return -1;

@@ -19,6 +19,11 @@ public:
     // The document, or nothing with `error` set to "bad JSON at line 3, column 8: ...".
     static std::optional<Json> Parse(std::string_view text, std::string& error);
 
+    // The document as Parse gives it, read in one quick pass; nothing where the text is left
+    // to the general parser: every error, a number outside the integers and finite doubles
+    // it can place exactly, nesting past the limit.
+    static std::optional<Json> QuickParse(std::string_view text);
+
     // The string value of `key` in the top-level object, read without building the document:
     // the parse stops as soon as the key's value is read. Nothing when the text is not an
     // object, is broken before the key, or has no such string.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "sdl/module/PictureBlit.h"
+
 namespace sdlfront {
 
 namespace {
@@ -67,6 +69,18 @@ void DrawList::Begin(int width, int height, const SDL_Rect& canvas) {
     canvas_ = canvas;
 }
 
+void DrawList::DrawInto(SDL_Surface* picture) {
+    picture_ =
+        picture && picture->format->format == SDL_PIXELFORMAT_ARGB8888 && blit::AgreesWithSdl()
+            ? picture
+            : nullptr;
+}
+
+bool DrawList::Blits(Uint32 format, SDL_BlendMode blend, SDL_Color tint) const {
+    return picture_ && (tint.r & tint.g & tint.b & tint.a) == 255 &&
+           blit::Handles(format, picture_->format->format, blend);
+}
+
 void DrawList::Add(Op& op, std::uint64_t image) {
     const SDL_Rect output{0, 0, width_, height_};
     op.bounds = Intersect(op.bounds, op.clipped ? Intersect(output, canvas_) : output);
@@ -111,7 +125,8 @@ void DrawList::Fill(const SDL_FRect* rect, SDL_Color color, bool clipped) {
 }
 
 void DrawList::Copy(SDL_Texture* texture, std::uint64_t image, const SDL_FRect& dst, int flip,
-                    SDL_Color tint, SDL_BlendMode blend, bool scaled, bool clipped) {
+                    SDL_Color tint, SDL_BlendMode blend, bool scaled, bool clipped,
+                    const SDL_Surface* pixels) {
     Op op;
     op.kind = Kind::Copy;
     op.clipped = clipped;
@@ -122,7 +137,19 @@ void DrawList::Copy(SDL_Texture* texture, std::uint64_t image, const SDL_FRect& 
     op.texture = texture;
     op.dst = dst;
     op.bounds = Cover(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    // SDL places an unscaled copy at the whole pixels its rect truncates to; where that is
+    // the picture's own size, nothing scales it.
+    if (pixels && !scaled && flip == 0 && Blits(pixels->format->format, blend, tint) &&
+        static_cast<int>(dst.w) == pixels->w && static_cast<int>(dst.h) == pixels->h)
+        op.pixels = pixels;
+    if (!op.texture && !op.pixels) return;
     Add(op, image);
+}
+
+SDL_Rect DrawList::Written(const Op& op, const SDL_Rect& clip) {
+    const SDL_Rect at{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), op.pixels->w,
+                      op.pixels->h};
+    return Intersect(at, clip);
 }
 
 void DrawList::Quad(SDL_Texture* texture, std::uint64_t image, const SDL_Vertex (&vertices)[5],
@@ -243,6 +270,13 @@ void DrawList::Execute(SDL_Renderer* target, const Op& op) const {
                 SDL_RenderFillRectF(target, &op.dst);
             break;
         case Kind::Copy:
+            if (op.pixels) {
+                SDL_RenderFlush(target);  // what SDL was asked to draw before lies under this
+                const SDL_Rect clip = clipSet_ ? clip_ : SDL_Rect{0, 0, width_, height_};
+                blit::Copy(op.pixels, picture_, static_cast<int>(op.dst.x),
+                           static_cast<int>(op.dst.y), clip, op.blend);
+                break;
+            }
             SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
             SDL_SetTextureAlphaMod(op.texture, op.color.a);
             SDL_SetTextureBlendMode(op.texture, op.blend);
@@ -289,24 +323,36 @@ DrawList::Result DrawList::Run(SDL_Renderer* target, SDL_Color background, bool 
         ++result.areas;
         result.pixels += Area(area);
         const SDL_Rect* free = full ? nullptr : &area;
-        Clip(target, free);
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target, background.r, background.g, background.b, 255);
-        if (full)
-            SDL_RenderClear(target);
-        else
-            SDL_RenderFillRect(target, &area);
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         const SDL_Rect inCanvas = Intersect(area, canvas_);
+        auto shows = [&](const Op& op) {
+            return !Empty(Intersect(op.bounds, area)) && (!op.clipped || !Empty(inCanvas));
+        };
+        // An opaque picture copied over all of the area first (a backdrop) leaves nothing
+        // of the background to clear.
+        const auto first = std::find_if(ops_.begin(), ops_.end(), shows);
+        // (What it writes lies within the area, so the same size is the whole of it.)
+        const bool covered = first != ops_.end() && first->pixels &&
+                             first->blend == SDL_BLENDMODE_NONE &&
+                             Area(Written(*first, first->clipped ? inCanvas : area)) == Area(area);
+        Clip(target, free);
+        if (!covered) {
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(target, background.r, background.g, background.b, 255);
+            if (full)
+                SDL_RenderClear(target);
+            else
+                SDL_RenderFillRect(target, &area);
+        }
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         for (const Op& op : ops_) {
-            if (Empty(Intersect(op.bounds, area))) continue;
+            if (!shows(op)) continue;
             if (op.clipped) {
-                if (Empty(inCanvas)) continue;
                 Clip(target, &inCanvas);
             } else {
                 Clip(target, free);
             }
             Execute(target, op);
+            if (op.pixels) ++result.blitted;
         }
     }
     Clip(target, nullptr);

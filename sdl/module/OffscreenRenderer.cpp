@@ -49,6 +49,7 @@ OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdlRend
       sdlRenderer_(sdlRenderer),
       renderer_(std::make_unique<Renderer>(sdlRenderer, contentDir)) {
     renderer_->SetKeepsPicture(true);  // the surface holds the picture between draws
+    renderer_->DrawInto(surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -50,11 +50,18 @@ std::size_t PreparedCopies::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-PreparedCopies::PreparedCopies(SDL_Renderer* target) : target_(target) {}
+PreparedCopies::PreparedCopies(SDL_Renderer* target, bool inMemory)
+    : target_(target), inMemory_(inMemory) {}
 
 PreparedCopies::~PreparedCopies() {
-    for (auto& [key, entry] : copies_)
-        if (entry.copy.texture) SDL_DestroyTexture(entry.copy.texture);
+    for (auto& [key, entry] : copies_) Free(entry.copy);
+}
+
+void PreparedCopies::Free(Copy& copy) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    if (copy.pixels) SDL_FreeSurface(copy.pixels);
+    copy.texture = nullptr;
+    copy.pixels = nullptr;
 }
 
 bool PreparedCopies::WorthKeeping(int width, int height) const {
@@ -74,7 +81,7 @@ PreparedCopies::Entry& PreparedCopies::Find(const Key& key, bool& found) {
 }
 
 PreparedCopies::Copy PreparedCopies::Scaled(const Source& source, int width, int height, int flip,
-                                            bool plain) {
+                                            bool plain, bool texture) {
     if (!source.pixels || !WorthKeeping(width, height)) return {};
     Key key;
     key.source = source.id;
@@ -85,49 +92,59 @@ PreparedCopies::Copy PreparedCopies::Scaled(const Source& source, int width, int
     bool found = false;
     Entry& entry = Find(key, found);
     if (!found) {
-        entry.copy.texture = MakeScaled(source, width, height, flip, key.plain);
         // Linear filtering between opaque pixels stays opaque.
         entry.copy.opaque = source.opaque;
+        if (SDL_Surface* pixels = MakeScaled(source, width, height, flip, key.plain)) {
+            if (inMemory_) {
+                entry.copy.pixels = pixels;
+            } else {
+                entry.copy.texture = TextureFrom(pixels);
+                SDL_FreeSurface(pixels);
+            }
+        }
     }
+    if (texture && !entry.copy.texture && entry.copy.pixels)
+        entry.copy.texture = TextureFrom(entry.copy.pixels);
     return entry.copy;
 }
 
-SDL_Texture* PreparedCopies::MakeScaled(const Source& source, int width, int height, int flip,
+SDL_Surface* PreparedCopies::MakeScaled(const Source& source, int width, int height, int flip,
                                         bool plain) {
     const Uint32 format =
         plain ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : source.pixels->format->format;
-    SDL_Texture* texture =
-        SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    if (!copy) return nullptr;
+    // Scaled straight into the copy (through a scaled picture in the source's format where
+    // the formats differ: SDL scales only within one format).
+    SDL_Surface* src = source.pixels;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
     bool ok = false;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        // Scaled straight into the texture's own memory (through a scaled picture in the
-        // source's format where the formats differ: SDL scales only within one format).
-        if (SDL_Surface* view =
-                SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format)) {
-            SDL_Surface* src = source.pixels;
-            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-            if (src->w == width && src->h == height) {
-                ok = SDL_BlitSurface(src, nullptr, view, nullptr) == 0;
-            } else if (src->format->format == format) {
-                ok = SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
-            } else if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                                            src->format->format)) {
-                SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
-                ok = SDL_SoftStretchLinear(src, nullptr, scaled, nullptr) == 0 &&
-                     SDL_BlitSurface(scaled, nullptr, view, nullptr) == 0;
-                SDL_FreeSurface(scaled);
-            }
-            SDL_FreeSurface(view);
-        }
-        auto* bytes = static_cast<std::uint8_t*>(pixels);
-        if (ok && (flip & SDL_FLIP_VERTICAL)) MirrorRows(bytes, pitch, height);
-        if (ok && (flip & SDL_FLIP_HORIZONTAL)) MirrorColumns(bytes, pitch, width, height);
-        SDL_UnlockTexture(texture);
+    if (src->w == width && src->h == height) {
+        ok = SDL_BlitSurface(src, nullptr, copy, nullptr) == 0;
+    } else if (src->format->format == format) {
+        ok = SDL_SoftStretchLinear(src, nullptr, copy, nullptr) == 0;
+    } else if (SDL_Surface* scaled =
+                   SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, src->format->format)) {
+        SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
+        ok = SDL_SoftStretchLinear(src, nullptr, scaled, nullptr) == 0 &&
+             SDL_BlitSurface(scaled, nullptr, copy, nullptr) == 0;
+        SDL_FreeSurface(scaled);
     }
     if (!ok) {
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    auto* bytes = static_cast<std::uint8_t*>(copy->pixels);
+    if (flip & SDL_FLIP_VERTICAL) MirrorRows(bytes, copy->pitch, height);
+    if (flip & SDL_FLIP_HORIZONTAL) MirrorColumns(bytes, copy->pitch, width, height);
+    return copy;
+}
+
+SDL_Texture* PreparedCopies::TextureFrom(SDL_Surface* pixels) {
+    SDL_Texture* texture = SDL_CreateTexture(target_, pixels->format->format,
+                                             SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    if (!texture) return nullptr;
+    if (SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
@@ -223,7 +240,7 @@ void PreparedCopies::EndDraw() {
         const Entry& e = it->second;
         const bool askedAgain = e.lastUsed > e.made;
         if ((!askedAgain && e.lastUsed < draw_) || e.lastUsed + kKeptFor < draw_) {
-            if (e.copy.texture) SDL_DestroyTexture(e.copy.texture);
+            Free(it->second.copy);
             it = copies_.erase(it);
         } else {
             ++it;
@@ -235,7 +252,7 @@ void PreparedCopies::EndDraw() {
 void PreparedCopies::Forget(std::uint64_t sourceId) {
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (it->first.source == sourceId) {
-            if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
+            Free(it->second.copy);
             it = copies_.erase(it);
         } else {
             ++it;

@@ -30,11 +30,15 @@ public:
     };
     struct Copy {
         SDL_Texture* texture = nullptr;
+        // Upright copies kept in memory (see the constructor): their pixels.
+        SDL_Surface* pixels = nullptr;
         std::uint64_t id = 0;  // this copy's own, never given to another (the top bit set)
         bool opaque = false;
     };
 
-    explicit PreparedCopies(SDL_Renderer* target);
+    // `inMemory`: upright copies are kept as pixels in memory, for a caller that blits them
+    // itself, and made into a texture only when one is asked for.
+    explicit PreparedCopies(SDL_Renderer* target, bool inMemory = false);
     ~PreparedCopies();
     PreparedCopies(const PreparedCopies&) = delete;
     PreparedCopies& operator=(const PreparedCopies&) = delete;
@@ -43,8 +47,10 @@ public:
     // `flip` (SDL_RendererFlip bits). No texture when the size is not worth keeping a copy of
     // (too large) or SDL cannot make it: the caller then draws the source itself. `plain`:
     // an opaque source drawn unblended, kept in the off-screen picture's format
-    // (SDL_PIXELFORMAT_ARGB8888) so that drawing it is a copy of rows.
-    Copy Scaled(const Source& source, int width, int height, int flip, bool plain = false);
+    // (SDL_PIXELFORMAT_ARGB8888) so that drawing it is a copy of rows. Kept in memory, the
+    // copy has a texture only with `texture` (then from its pixels).
+    Copy Scaled(const Source& source, int width, int height, int flip, bool plain = false,
+                bool texture = true);
 
     // `source` (drawn from `texture`) over the triangles of `vertices` (output pixels; the
     // colours are ignored), as a copy placed at `at` (output pixels). A turn is made into a
@@ -80,12 +86,15 @@ private:
     };
 
     Entry& Find(const Key& key, bool& found);
-    SDL_Texture* MakeScaled(const Source& source, int width, int height, int flip, bool plain);
+    SDL_Surface* MakeScaled(const Source& source, int width, int height, int flip, bool plain);
+    SDL_Texture* TextureFrom(SDL_Surface* pixels);
+    static void Free(Copy& copy);
     SDL_Texture* MakeTurned(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                             const int* indices, int indexCount, int width, int height);
     bool WorthKeeping(int width, int height) const;
 
     SDL_Renderer* target_;
+    bool inMemory_;
     std::unordered_map<Key, Entry, KeyHash> copies_;
     std::uint64_t draw_ = 1;
     std::uint64_t nextId_ = 1;

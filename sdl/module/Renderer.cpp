@@ -175,11 +175,21 @@ Renderer::~Renderer() {
 
 void Renderer::SetPreparedCopies(bool on) {
     if (on == preparedCopies()) return;
+    Restart(on);
+}
+
+void Renderer::DrawInto(SDL_Surface* picture) {
+    list_.DrawInto(picture);
+    if (preparedCopies()) Restart(true);  // the copies are kept in memory from now on, or not
+}
+
+void Renderer::Restart(bool copies) {
     for (auto& [sprite, entry] : sprites_) Release(entry.texture);
     for (auto& [key, entry] : texts_) Release(entry);
     sprites_.clear();
     texts_.clear();
-    copies_ = on ? std::make_unique<PreparedCopies>(target_) : nullptr;
+    copies_ = copies ? std::make_unique<PreparedCopies>(target_, list_.drawsInto()) : nullptr;
+    list_.Forget();  // copies' ids start again
 }
 
 void Renderer::Draw(engine::World& world) {
@@ -217,8 +227,10 @@ void Renderer::Draw(engine::World& world) {
     ClipToCanvas(false);
     if (std::optional<TestCard> card = card_.Showing()) DrawTestCard(out, *card);
     const Color bg = kCanvasBackground;
-    stats_.redrawn =
-        list_.Run(target_, {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, keepsPicture_).pixels;
+    const DrawList::Result drawn =
+        list_.Run(target_, {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, keepsPicture_);
+    stats_.redrawn = drawn.pixels;
+    stats_.blitted = drawn.blitted;
     if (recordLayout_) layout_.testCard = stats_.testCard;
     DropUnused();
 }
@@ -443,12 +455,17 @@ bool Renderer::DrawPrepared(CachedTexture& image, const SDL_FRect& dst, int flip
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     // Opaque over anything is a plain copy.
     const bool plain = image.opaque && Byte(color.a) == 255;
-    const PreparedCopies::Copy copy =
-        copies_->Scaled({image.id, image.pixels, image.opaque}, w, h, flip, plain);
-    if (!copy.texture) return false;
     const SDL_BlendMode blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_Color tint = ColorOf(color);
+    const PreparedCopies::Source source{image.id, image.pixels, image.opaque};
+    PreparedCopies::Copy copy = copies_->Scaled(source, w, h, flip, plain, false);
+    // A copy blitted straight into the picture needs no texture; any other does.
+    const bool blits = copy.pixels && list_.Blits(copy.pixels->format->format, blend, tint);
+    if (!blits && !copy.texture) copy = copies_->Scaled(source, w, h, flip, plain, true);
+    if (!blits && !copy.texture) return false;
     const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-    list_.Copy(copy.texture, copy.id, at, 0, ColorOf(color), blend, false, clippedToCanvas_);
+    list_.Copy(copy.texture, copy.id, at, 0, tint, blend, false, clippedToCanvas_,
+               blits ? copy.pixels : nullptr);
     ++stats_.copies;
     return true;
 }

@@ -36,8 +36,9 @@ namespace sdlfront {
 // Textures are made once per sprite and once per distinct label, and dropped when nothing
 // has drawn them for a while. On a software renderer, images are drawn from copies prepared
 // at the size, mirroring and turn they are drawn with (see PreparedCopies), which is what
-// keeps a full-screen frame within budget there. Main thread only; the SDL renderer must
-// outlive this.
+// keeps a full-screen frame within budget there; given the picture in memory it draws into
+// (DrawInto), the untinted ones are blitted into it directly. Main thread only; the SDL
+// renderer must outlive this.
 class Renderer {
 public:
     // Drawn inside the canvas where nothing covers it, as a camera clears its view.
@@ -55,6 +56,10 @@ public:
     // cache afresh.
     void SetPreparedCopies(bool on);
     bool preparedCopies() const { return copies_ != nullptr; }
+    // The picture in memory the SDL renderer draws into (its software surface), if the
+    // caller has it: prepared copies that need no tint are then blitted into it directly,
+    // with the same pixels SDL would give. Changing it starts every cache afresh.
+    void DrawInto(SDL_Surface* picture);
     // The output holds the last picture until the next draw (an off-screen surface does; a
     // window's back buffer does not): then only what changed since is drawn again.
     void SetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
@@ -68,6 +73,7 @@ public:
         int texts = 0;
         int particles = 0;
         int copies = 0;         // images drawn from a prepared copy
+        int blitted = 0;        // draws of copies blitted straight into the picture
         long long redrawn = 0;  // output pixels drawn afresh
         bool testCard = false;
     };
@@ -141,6 +147,8 @@ private:
                                FontLibrary::Align align);
     CachedTexture* DotTexture();
     void DropUnused();
+    // Drops every texture and copy; prepared copies on or off from now on.
+    void Restart(bool copies);
 
     SDL_Renderer* target_;
     std::filesystem::path contentDir_;

@@ -378,11 +378,12 @@ TEST_F(AudioClipTest, ConcatenatedOggStreamsAreRefused) {
         const char* label;
         std::vector<const Bytes*> parts;
         std::string error;
+        bool foundAtOpen;  // or only by decoding
     };
     const Case cases[] = {
-        {"two streams", {&mono, &stereo}, "chained Ogg streams are not supported"},
+        {"two streams", {&mono, &stereo}, "chained Ogg streams are not supported", true},
         // The same stream twice reads as one stream whose pages start over.
-        {"one stream twice", {&mono, &mono}, "corrupt or missing data after 11025 frames"},
+        {"one stream twice", {&mono, &mono}, "corrupt or missing data after 11025 frames", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -392,6 +393,10 @@ TEST_F(AudioClipTest, ConcatenatedOggStreamsAreRefused) {
         std::string error;
         EXPECT_EQ(AudioClip::LoadFromFile(path, &error), nullptr);
         EXPECT_EQ(error, path.string() + ": " + c.error);
+        if (c.foundAtOpen) {
+            EXPECT_EQ(AudioClip::OpenFile(path, &error), nullptr);
+            EXPECT_EQ(error, path.string() + ": " + c.error);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -452,6 +453,144 @@ TEST_F(OffscreenTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheFullRedraw) {
             }
         EXPECT_EQ(unlike, 0);
     }
+}
+
+// The same drawing left wholly to SDL: a software renderer not given the picture it draws
+// into, so that every copy goes through SDL's own blitter.
+class ThroughSdl {
+public:
+    ThroughSdl(int width, int height)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          sdl_(SDL_CreateSoftwareRenderer(surface_)),
+          renderer_(std::make_unique<sdlfront::Renderer>(sdl_)) {
+        renderer_->SetKeepsPicture(true);
+    }
+    ~ThroughSdl() {
+        renderer_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+    ThroughSdl(const ThroughSdl&) = delete;
+    ThroughSdl& operator=(const ThroughSdl&) = delete;
+
+    void Draw(World& world) {
+        renderer_->Draw(world);
+        SDL_RenderPresent(sdl_);
+    }
+    const SDL_Surface* surface() const { return surface_; }
+    const sdlfront::Renderer& renderer() const { return *renderer_; }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* sdl_;
+    std::unique_ptr<sdlfront::Renderer> renderer_;
+};
+
+// How many pixels of two ARGB8888 pictures of one size differ in any byte, alpha included.
+int Unlike(const SDL_Surface* a, const SDL_Surface* b) {
+    int unlike = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch);
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) unlike += ra[x] != rb[x];
+    }
+    return unlike;
+}
+
+TEST_F(OffscreenTest, CopiesBlittedIntoThePictureAreWhatSdlDrawsFrameByFrame) {
+    auto sprite = GradientSprite(41, 27);
+    auto opaque = std::make_shared<Sprite>(*sprite);
+    {
+        auto rgba = *sprite->rgba;
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        opaque->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    }
+    Image* backdrop = PlaceImage(tw, "Backdrop", {0, 0, 1920, 1080}, Color::White());
+    backdrop->sprite = opaque;
+    auto place = [&](const char* name, Rect rect, Color color, Vec3 scale = {1, 1, 1},
+                     float turn = 0) {
+        Image* image = PlaceImage(tw, name, rect, color);
+        image->sprite = sprite;
+        auto* rt = testing_support::RectOf(image->gameObject());
+        rt->pivot = {0.5f, 0.5f};
+        rt->SetAnchoredPosition(rect.center());
+        rt->localScale = scale;
+        rt->localEulerAngles = {0, 0, turn};
+        return image;
+    };
+    place("Upright", {100, 100, 300, 240}, Color::White());
+    place("Mirrored", {450, 120, 333, 211}, Color::White(), {-1, -1, 1});
+    place("Cut by the canvas", {-130, 500, 400, 300}, Color::White());
+    place("Tinted", {900, 100, 280, 280}, {1, 0.5f, 0.25f, 1});
+    place("Turned", {1250, 560, 400, 220}, Color::White(), {1, 1, 1}, 30);
+    Image* fading = place("Fading", {1300, 100, 300, 200}, Color::White());
+    Image* moving = place("Moving", {600, 600, 250, 250}, Color::White());
+    GameObject* label = testing_support::CreateUiObject(tw, "Label");
+    testing_support::RectOf(label)->sizeDelta = {900, 200};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Seek";
+    text->fontSize = 97;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> frames = {
+        {"the first frame", [] {}},
+        {"an image moves",
+         [&] {
+             testing_support::RectOf(moving->gameObject())->SetAnchoredPosition({760.3f, 700.6f});
+         }},
+        {"the backdrop is tinted", [&] { backdrop->color = {0.9f, 0.95f, 1, 1}; }},
+        {"the backdrop is untinted and narrower than the canvas",
+         [&] {
+             backdrop->color = Color::White();
+             testing_support::RectOf(backdrop->gameObject())->sizeDelta = {1000, 1080};
+         }},
+        {"an image fades", [&] { fading->color.a = 0.5f; }},
+        {"nothing changes", [] {}},
+    };
+    // Wider than the canvas, the canvas a fraction of a pixel off the output's grid: the
+    // backdrop mirrors past it at fractional places.
+    constexpr int kWidth = 1401, kHeight = 540;
+    auto blitted = Make(kWidth, kHeight);
+    ThroughSdl sdl(kWidth, kHeight);
+    for (const auto& [what, change] : frames) {
+        SCOPED_TRACE(what);
+        change();
+        blitted->Draw(tw.world());
+        sdl.Draw(tw.world());
+        Keep(*blitted);
+        EXPECT_EQ(Unlike(blitted->surface(), sdl.surface()), 0);
+        EXPECT_EQ(blitted->renderer().lastStats().redrawn, sdl.renderer().lastStats().redrawn);
+        EXPECT_EQ(sdl.renderer().lastStats().blitted, 0);
+        // Where the redrawn part holds copies that need no tint, they were blitted.
+        const std::string name = what;
+        if (name == "the first frame" || name == "an image moves") {
+            EXPECT_GT(blitted->renderer().lastStats().blitted, 0);
+        }
+    }
+}
+
+TEST_F(OffscreenTest, CopiesStartedAfreshDrawTheirOwnPictures) {
+    auto solid = [](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = name;
+        sprite->width = sprite->height = 8;
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 64; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+        sprite->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+        return sprite;
+    };
+    Image* image = PlaceImage(tw, "Swapped", {500, 300, 400, 300}, Color::White());
+    image->sprite = solid("Red", 255, 0, 0);
+    auto out = Make(960, 540);
+    out->Draw(tw.world());
+    // Started afresh, the copies are numbered anew: the new picture's copy must not pass
+    // for the old one's.
+    out->renderer().SetPreparedCopies(false);
+    out->renderer().SetPreparedCopies(true);
+    image->sprite = solid("Blue", 0, 0, 255);
+    out->Draw(tw.world());
+    EXPECT_EQ(At(Picture(out->surface()), {700, 450}), ToRgb(kBlue));
 }
 
 TEST(PreparedCopies, CopiesOfChangingSizesOrTurnsDoNotPileUp) {
