@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <new>
 
 namespace engine {
 
@@ -23,6 +24,37 @@ std::uint64_t TimerWheel::TickOf(double seconds) {
     return static_cast<std::uint64_t>(seconds * kTicksPerSecond);
 }
 
+TimerWheel::~TimerWheel() {
+    for (Block* chunk : chunks_) ::operator delete(chunk, std::align_val_t{alignof(Block)});
+}
+
+TimerWheel::Block* TimerWheel::NewBlock() {
+    if (!free_) {
+        chunks_.reserve(chunks_.size() + 1);  // so that a failure below loses nothing
+        auto* chunk = static_cast<Block*>(
+            ::operator new(kBlocksPerChunk * sizeof(Block), std::align_val_t{alignof(Block)}));
+        chunks_.push_back(chunk);
+        for (std::size_t i = kBlocksPerChunk; i-- > 0;) Release(chunk + i, chunk + i);
+    }
+    Block* block = free_;
+    free_ = block->next;
+    return block;
+}
+
+void TimerWheel::Grow(Slot& slot) {
+    Block* block = NewBlock();
+    if (slot.tail) slot.tail->next = block;
+    else slot.head = block;
+    slot.tail = block;
+    slot.end = block->timers;
+}
+
+std::size_t TimerWheel::ReservedBytes() const {
+    return chunks_.size() * kBlocksPerChunk * sizeof(Block) +
+           (far_.capacity() + merged_.capacity() + moving_.capacity()) * sizeof(Timer) +
+           runs_.capacity() * sizeof(std::size_t);
+}
+
 void TimerWheel::Place(const Timer& timer) {
     std::uint64_t tick = std::max(TickOf(timer.due), now_);
     std::uint64_t differing = tick ^ now_;
@@ -32,7 +64,7 @@ void TimerWheel::Place(const Timer& timer) {
         return;
     }
     std::uint64_t index = (tick >> (level * kBits)) & (kSlots - 1);
-    slots_[level][index].push_back(timer);
+    Append(slots_[level][index], timer);
     occupied_[level] |= std::uint64_t{1} << index;
 }
 
@@ -47,10 +79,10 @@ void TimerWheel::Cascade() {
     for (int level = 1; level < kLevels; ++level) {
         std::uint64_t index = (now_ >> (level * kBits)) & (kSlots - 1);
         if (occupied_[level] & (std::uint64_t{1} << index)) {
-            moving_.clear();
-            moving_.swap(slots_[level][index]);
             occupied_[level] &= ~(std::uint64_t{1} << index);
-            for (const Timer& t : moving_) Place(t);
+            Consume(slots_[level][index], [this](const Timer* t, const Timer* end) {
+                for (; t != end; ++t) Place(*t);
+            });
         }
         if (index != 0) return;
     }
@@ -64,13 +96,8 @@ void TimerWheel::Cascade() {
 
 void TimerWheel::Drain(Slot& slot, std::vector<Timer>& out) {
     const std::size_t first = out.size();
-    size_ -= slot.size();
-    if (out.empty()) {
-        out.swap(slot);  // the slot keeps the buffer the caller is done with
-    } else {
-        out.insert(out.end(), slot.begin(), slot.end());
-    }
-    slot.clear();
+    Consume(slot, [&out](const Timer* t, const Timer* end) { out.insert(out.end(), t, end); });
+    size_ -= out.size() - first;
     Order(out, first);
 }
 
@@ -158,12 +185,9 @@ void TimerWheel::TakeDue(double limit, std::vector<Timer>& out) {
     std::uint64_t index = end & (kSlots - 1);
     if (occupied_[0] & (std::uint64_t{1} << index)) {
         Slot& slot = slots_[0][index];
-        auto kept = std::stable_partition(slot.begin(), slot.end(),
-                                          [&](const Timer& t) { return t.due > limit; });
         const std::size_t from = out.size();
-        out.insert(out.end(), kept, slot.end());
-        size_ -= static_cast<std::size_t>(slot.end() - kept);
-        slot.erase(kept, slot.end());
+        size_ -= Filter(slot, [limit](const Timer& t) { return t.due > limit; },
+                        [&out](const Timer& t) { out.push_back(t); });
         if (slot.empty()) occupied_[0] &= ~(std::uint64_t{1} << index);
         Order(out, from);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
         std::uint32_t generation;
     };
 
+    TimerWheel() = default;
+    ~TimerWheel();
+    TimerWheel(const TimerWheel&) = delete;
+    TimerWheel& operator=(const TimerWheel&) = delete;
+
     void Insert(const Timer& timer);
     // Appends every timer due by `limit` to `out`, in order.
     void TakeDue(double limit, std::vector<Timer>& out);
@@ -26,6 +32,9 @@ public:
     template <class Stale>
     void RemoveIf(Stale&& stale);
     std::size_t size() const { return size_; }
+    // Memory held for waits, in use or kept for reuse: it follows the most that waited at
+    // once, not how many waits went through.
+    std::size_t ReservedBytes() const;
 
 private:
     static constexpr int kBits = 6;
@@ -33,11 +42,45 @@ private:
     static constexpr int kLevels = 6;  // 2^36 ticks: about eight and a half years
     static constexpr double kTicksPerSecond = 256;
 
-    // A slot's waits; a wait's tick is worked out again from its due time when it moves.
-    using Slot = std::vector<Timer>;
+    // A slot's waits sit in a chain of fixed-size blocks shared by every slot through one
+    // free list. A drained block is the next one filled, so a frame writes its new waits to
+    // memory it has just read instead of to a slot buffer last used seconds ago, and what is
+    // held follows what waits (per-slot vectors each kept the capacity of the busiest time
+    // they ever saw, every slot of a level in turn). A wait's tick is worked out again from
+    // its due time when it moves.
+    static constexpr std::size_t kPerBlock = 21;
+    struct alignas(64) Block {
+        Block* next;
+        Timer timers[kPerBlock];
+    };
+    static constexpr std::size_t kBlocksPerChunk = 64;
+    struct Slot {
+        Block* head = nullptr;
+        Block* tail = nullptr;
+        Timer* end = nullptr;  // past the last wait in `tail`
+        bool empty() const { return head == nullptr; }
+    };
 
     static std::uint64_t TickOf(double seconds);
     void Place(const Timer& timer);
+    void Append(Slot& slot, const Timer& timer) {
+        if (!slot.tail || slot.end == slot.tail->timers + kPerBlock) Grow(slot);
+        *slot.end++ = timer;
+    }
+    void Grow(Slot& slot);
+    Block* NewBlock();
+    void Release(Block* first, Block* last) {
+        last->next = free_;
+        free_ = first;
+    }
+    // Calls `visit(first, last)` on the waits of each block of `slot` in turn and hands the
+    // chain back to the free list, a block as soon as it has been visited (`visit` may
+    // append to other slots).
+    template <class Visit>
+    void Consume(Slot& slot, Visit&& visit);
+    // Keeps the waits for which `keep` holds, in their order; `drop` sees the others.
+    template <class Keep, class Drop>
+    std::size_t Filter(Slot& slot, Keep&& keep, Drop&& drop);
     void Cascade();
     std::uint64_t NextWork(bool& cascade) const;
     void Drain(Slot& slot, std::vector<Timer>& out);
@@ -49,26 +92,78 @@ private:
     std::uint64_t now_ = 0;  // every tick before this one has been taken
     std::array<std::array<Slot, kSlots>, kLevels> slots_;
     std::array<std::uint64_t, kLevels> occupied_{};  // one bit per non-empty slot
-    Slot far_;  // beyond the top level, or never due (an infinite or NaN wait)
+    std::vector<Timer> far_;  // beyond the top level, or never due (an infinite or NaN wait)
     std::size_t size_ = 0;
+    Block* free_ = nullptr;
+    std::vector<Block*> chunks_;  // kBlocksPerChunk blocks each
     std::vector<std::size_t> runs_;  // scratch for Order
     std::vector<Timer> merged_;
-    Slot moving_;  // scratch for Cascade
+    std::vector<Timer> moving_;  // scratch for Cascade
 };
+
+template <class Visit>
+void TimerWheel::Consume(Slot& slot, Visit&& visit) {
+    Block* block = slot.head;
+    Block* const tail = slot.tail;
+    const Timer* const end = slot.end;
+    slot = Slot{};
+    while (block) {
+        Block* next = block == tail ? nullptr : block->next;
+        const Timer* stop = block == tail ? end : block->timers + kPerBlock;
+        visit(static_cast<const Timer*>(block->timers), stop);
+        Release(block, block);
+        block = next;
+    }
+}
+
+template <class Keep, class Drop>
+std::size_t TimerWheel::Filter(Slot& slot, Keep&& keep, Drop&& drop) {
+    if (slot.empty()) return 0;
+    // Kept waits are written back over the chain from its start; the write position never
+    // passes the read position, so no wait is overwritten before it is read.
+    Block* write = slot.head;
+    std::size_t written = 0, dropped = 0;
+    bool any = false;
+    for (Block* block = slot.head;; block = block->next) {
+        const Timer* stop = block == slot.tail ? slot.end : block->timers + kPerBlock;
+        for (const Timer* t = block->timers; t != stop; ++t) {
+            if (keep(*t)) {
+                if (written == kPerBlock) {
+                    write = write->next;
+                    written = 0;
+                }
+                write->timers[written++] = *t;
+                any = true;
+            } else {
+                drop(*t);
+                ++dropped;
+            }
+        }
+        if (block == slot.tail) break;
+    }
+    if (!any) {
+        Release(slot.head, slot.tail);
+        slot = Slot{};
+    } else {
+        if (write != slot.tail) Release(write->next, slot.tail);
+        slot.tail = write;
+        slot.end = write->timers + written;
+    }
+    return dropped;
+}
 
 template <class Stale>
 void TimerWheel::RemoveIf(Stale&& stale) {
-    auto sweep = [&](Slot& slot) {
-        size_ -= std::erase_if(slot, [&](const Timer& t) { return stale(t); });
-    };
+    auto keep = [&](const Timer& t) { return !stale(t); };
     for (int level = 0; level < kLevels; ++level) {
         for (std::uint64_t index = 0; index < kSlots; ++index) {
             if (!(occupied_[level] & (std::uint64_t{1} << index))) continue;
-            sweep(slots_[level][index]);
-            if (slots_[level][index].empty()) occupied_[level] &= ~(std::uint64_t{1} << index);
+            Slot& slot = slots_[level][index];
+            size_ -= Filter(slot, keep, [](const Timer&) {});
+            if (slot.empty()) occupied_[level] &= ~(std::uint64_t{1} << index);
         }
     }
-    sweep(far_);
+    size_ -= std::erase_if(far_, [&](const Timer& t) { return stale(t); });
 }
 
 }  // namespace engine

@@ -36,11 +36,17 @@ std::vector<std::uint64_t> Sequences(const std::vector<Timer>& timers) {
     return out;
 }
 
+enum class Dues {
+    AnyLength,
+    Clustered,  // a few values a frame apart, as staggered routines have
+    Dense,      // within a few ticks, against clocks that stop inside a tick
+};
+
 struct ModelCase {
     const char* name;
     unsigned seed;
-    int maxAdds;    // timers added per frame: 0 to maxAdds - 1
-    bool clustered; // dues from a few values a frame apart, as staggered routines have
+    int maxAdds;  // timers added per frame: 0 to maxAdds - 1
+    Dues dues;
     int frames;
 };
 
@@ -59,10 +65,14 @@ void RunAgainstModel(const ModelCase& c) {
         for (int i = 0; i < adds; ++i) {
             double length = lengths[random() % std::size(lengths)];
             double due = now + length * std::uniform_real_distribution<double>(0, 1)(random);
-            if (c.clustered) {
+            if (c.dues == Dues::Clustered) {
                 // Waits of whole frames less a quarter, from clocks that are sums of frames:
                 // several runs of equal due times share each tick.
                 due = now + static_cast<double>(1 + random() % 8) / 60 - 1.0 / 240;
+            } else if (c.dues == Dues::Dense) {
+                // Many waits to a tick, due and not yet due ones mixed in the tick the clock
+                // stops in.
+                due = now + std::uniform_real_distribution<double>(0, 3.0 / 256)(random);
             }
             switch (random() % 20) {
                 case 0: due = std::numeric_limits<double>::infinity(); break;
@@ -80,7 +90,9 @@ void RunAgainstModel(const ModelCase& c) {
             wheel.RemoveIf(stopped);
             std::erase_if(model, stopped);
         }
-        double step = c.clustered ? 1.0 / 60
+        double step = c.dues == Dues::Clustered ? 1.0 / 60
+                      : c.dues == Dues::Dense
+                          ? std::uniform_real_distribution<double>(0, 1.0 / 256)(random)
                       : random() % 50 == 0 ? lengths[random() % std::size(lengths)]
                                            : std::uniform_real_distribution<double>(0, 0.05)(random);
         now += step;
@@ -93,9 +105,10 @@ void RunAgainstModel(const ModelCase& c) {
 
 TEST(TimerWheelTest, GivesWhatAPriorityQueueWouldInTheSameOrder) {
     const ModelCase cases[] = {
-        {"sparse, any length", 7, 6, false, 4000},
-        {"bursts, any length", 11, 300, false, 400},
-        {"bursts, a few frames apart", 13, 300, true, 400},
+        {"sparse, any length", 7, 6, Dues::AnyLength, 4000},
+        {"bursts, any length", 11, 300, Dues::AnyLength, 400},
+        {"bursts, a few frames apart", 13, 300, Dues::Clustered, 400},
+        {"bursts, a few ticks apart", 17, 300, Dues::Dense, 400},
     };
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,3 +128,27 @@ TEST(TimerWheelTest, ATimerInsideTheCurrentTickWaitsForItsTime) {
 }
 
 }  // namespace
+
+// Waits of 1 to 64 frames, each taken wait begun again, as staggered routines do: what the
+// wheel holds must follow what waits, not grow slot by slot as the clock goes round.
+TEST(TimerWheelTest, MemoryFollowsWhatWaitsNotWhatWentThrough) {
+    constexpr int kWaits = 10000;
+    const double frame = 1.0 / 60;
+    auto wait = [&](std::uint32_t slot) { return (1 + slot % 64) * frame - frame / 4; };
+    TimerWheel wheel;
+    std::uint64_t sequence = 0;
+    for (std::uint32_t slot = 0; slot < kWaits; ++slot)
+        wheel.Insert(Timer{wait(slot), ++sequence, slot, 1});
+    double now = 0;
+    std::vector<Timer> due;
+    std::size_t most = 0;
+    for (int f = 0; f < 600; ++f) {
+        now += frame;
+        due.clear();
+        wheel.TakeDue(now, due);
+        for (const Timer& t : due) wheel.Insert(Timer{now + wait(t.slot), ++sequence, t.slot, 1});
+        ASSERT_EQ(wheel.size(), static_cast<std::size_t>(kWaits));
+        most = std::max(most, wheel.ReservedBytes());
+    }
+    EXPECT_LE(most, 2 * kWaits * sizeof(Timer) + 256 * 1024);
+}
