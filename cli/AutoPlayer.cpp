@@ -318,9 +318,11 @@ bool AutoPlayer::TourProps(game::Level& level) {
 
 bool AutoPlayer::OpenHiddenItem(game::Level& level) {
     std::optional<std::vector<game::ShowOtherObject*>> props;  // once there is a finder
+    const Finders* finders = nullptr;                            // once there is an item
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
-        for (GameObject* finder : FindersNow().Get(item.AnimalName, true)) {
+        if (!finders) finders = &FindersNow();
+        for (GameObject* finder : finders->Get(item.AnimalName, true)) {
             // The opener looks at what covers a finder on show; a tap point looks for itself.
             if (finder->activeInHierarchy()) RefreshHits();
             if (!props) props = showProps_.Active(host_.world());
@@ -336,9 +338,11 @@ bool AutoPlayer::OpenHiddenItem(game::Level& level) {
 }
 
 bool AutoPlayer::TapNextItem(game::Level& level) {
+    const Finders* finders = nullptr;  // once there is an item to find
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
-        for (GameObject* finder : FindersNow().Get(item.AnimalName, false)) {
+        if (!finders) finders = &FindersNow();
+        for (GameObject* finder : finders->Get(item.AnimalName, false)) {
             if (!Tappable(*finder)) continue;
             if (auto point = ReachablePoint(*finder)) {
                 Tap(*point, "tap " + item.AnimalName + " in " + SceneName());
