@@ -359,9 +359,9 @@ std::shared_ptr<const void> LoadController(AssetSource& source, std::string& err
 }  // namespace
 
 void AddAnimationAssetLoaders(const AssetLoaderAdder& add) {
-    add(typeid(AnimationCurve), {"AnimationCurve", &LoadCurve});
-    add(typeid(AnimationClip), {"AnimationClip", &LoadClip});
-    add(typeid(AnimatorController), {"AnimatorController", &LoadController});
+    add(typeid(AnimationCurve), {"AnimationCurve", &LoadCurve, false, true});
+    add(typeid(AnimationClip), {"AnimationClip", &LoadClip, false, true});
+    add(typeid(AnimatorController), {"AnimatorController", &LoadController, false, true});
 }
 
 }  // namespace engine

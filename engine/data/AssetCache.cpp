@@ -1,5 +1,7 @@
 #include "engine/data/AssetCache.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +17,22 @@ AssetCache::AssetCache(std::string root) : root_(std::move(root)) {}
 
 std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_view path,
                                              Diagnostics& diagnostics, std::string& error) {
+    Entry* parent = building_.empty() ? nullptr : building_.back();
+    const Entry* entry = nullptr;
+    auto asset = LoadEntry(type, path, diagnostics, error, entry);
+    // An asset is kept only if all it refers to is; it then depends on their files too.
+    if (parent && parent->kept) {
+        if (!entry || !entry->kept)
+            parent->kept = false;
+        else
+            parent->files.insert(parent->files.end(), entry->files.begin(), entry->files.end());
+    }
+    return asset;
+}
+
+std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::string_view path,
+                                                  Diagnostics& diagnostics, std::string& error,
+                                                  const Entry*& found) {
     std::string_view filePart = path, part;
     if (auto hash = path.find('#'); hash != std::string_view::npos) {
         filePart = path.substr(0, hash);
@@ -25,8 +43,14 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
     std::string name = part.empty() ? *normal : *normal + "#" + std::string(part);
     Key key{type, name};
     if (auto it = entries_.find(key); it != entries_.end()) {
-        error = it->second.error;
-        return it->second.asset;
+        if (!it->second.kept || Unchanged(it->second)) {
+            found = &it->second;
+            error = it->second.error;
+            return it->second.asset;
+        }
+        // A kept asset whose files changed: read it again.
+        paths_.erase(it->second.asset.get());
+        entries_.erase(it);
     }
     if (loading_.count(key)) {
         error = "asset '" + name + "' is part of a circle of references";
@@ -44,7 +68,13 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
     } else if (!std::filesystem::exists(ContentFile(root_, *normal), ec)) {
         entry.error = "missing asset file '" + *normal + "'";
     } else {
+        // Stamped before it is read: a change while it loads shows at the next use.
+        std::optional<FileStamp> stamp;
+        if (loader->kept && !thorough_) stamp = StampOf(ContentFile(root_, *normal));
+        entry.kept = stamp.has_value();
+        const std::size_t problems = diagnostics.count();
         loading_.insert(key);
+        building_.push_back(&entry);
         AssetSource source(*this, diagnostics, *normal, std::string(part));
         std::string reason;
         try {
@@ -53,16 +83,40 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
             entry.asset = nullptr;
             reason = e.what();
         }
+        building_.pop_back();
         loading_.erase(key);
         if (!entry.asset)
             entry.error = "unreadable asset '" + name + "': " +
                           (reason.empty() ? std::string("its loader gave nothing") : reason);
+        if (entry.kept && entry.asset && diagnostics.count() == problems)
+            entry.files.emplace_back(*normal, *stamp);
+        else
+            entry.kept = false;
+        if (!entry.kept) entry.files.clear();
     }
     error = entry.error;
     auto asset = entry.asset;
     if (asset) paths_.emplace(asset.get(), name);
-    entries_[key] = std::move(entry);
+    Entry& stored = entries_[key] = std::move(entry);
+    found = &stored;
     return asset;
+}
+
+std::optional<AssetCache::FileStamp> AssetCache::StampOf(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.modified =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = static_cast<std::int64_t>(info.st_ino);
+    return stamp;
+}
+
+bool AssetCache::Unchanged(const Entry& entry) const {
+    for (const auto& [path, stamp] : entry.files)
+        if (StampOf(ContentFile(root_, path)) != stamp) return false;
+    return true;
 }
 
 void AssetCache::SetClipVariants(std::string folder, std::string current) {
@@ -77,15 +131,10 @@ void AssetCache::SetClipVariants(std::string folder, std::string current) {
             static_cast<const AudioClip*>(entry.asset.get())->Open();
 }
 
-const AssetCache::ClipHeader* AssetCache::CheckedClip(const std::string& path,
-                                                      const ClipHeader& file) const {
-    const auto it = clipHeaders_.find(path);
-    if (it == clipHeaders_.end()) return nullptr;
-    const ClipHeader& known = it->second;
-    return known.size == file.size && known.modified == file.modified &&
-                   known.inode == file.inode
-               ? &known
-               : nullptr;
+const AssetCache::FileFacts* AssetCache::Known(std::type_index type, const std::string& path,
+                                               const FileStamp& stamp) const {
+    const auto it = facts_.find({type, path});
+    return it != facts_.end() && it->second.stamp == stamp ? &it->second : nullptr;
 }
 
 bool AssetCache::DefersClip(std::string_view path) const {
@@ -105,7 +154,7 @@ void AssetCache::ReleaseUnused() {
     for (bool dropped = true; dropped;) {
         dropped = false;
         for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->second.asset && it->second.asset.use_count() == 1) {
+            if (it->second.asset && it->second.asset.use_count() == 1 && !it->second.kept) {
                 paths_.erase(it->second.asset.get());  // its address may be reused
                 it = entries_.erase(it);
                 dropped = true;

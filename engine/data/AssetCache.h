@@ -1,14 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/data/Diagnostics.h"
@@ -61,20 +64,29 @@ public:
     // Whether the clip at this (normalised) path is deferred when it loads.
     bool DefersClip(std::string_view path) const;
 
-    // What opening a clip file found, kept while the file stays as it was (same size, time
-    // and inode), so that a clip released by one scene load and wanted again by the next is
-    // not read and checked again.
-    struct ClipHeader {
+    // A file as it is on disk: another size, time or inode means it changed.
+    struct FileStamp {
         std::int64_t size = 0, modified = 0, inode = 0;
-        int sampleRate = 0, channels = 0;
-        std::int64_t frames = 0;
+        bool operator==(const FileStamp&) const = default;
     };
-    const ClipHeader* CheckedClip(const std::string& path, const ClipHeader& file) const;
-    void RememberClip(const std::string& path, const ClipHeader& header) {
-        clipHeaders_[path] = header;
+    // The stamp of a file (a path as the system takes it), or nothing when it cannot be had.
+    static std::optional<FileStamp> StampOf(const std::string& file);
+
+    // What a loader learnt from a file's header (a clip's rate, channels and length, a
+    // picture's size), kept while the file stays as it was, so that an asset released by one
+    // scene load and wanted again by the next is not read and checked again.
+    struct FileFacts {
+        FileStamp stamp;
+        std::array<std::int64_t, 3> values{};
+    };
+    const FileFacts* Known(std::type_index type, const std::string& path,
+                           const FileStamp& stamp) const;
+    void Remember(std::type_index type, const std::string& path, const FileFacts& facts) {
+        facts_[{type, path}] = facts;
     }
 
-    // Drops the assets nothing but the cache holds (failures are kept, to be reported once).
+    // Drops the assets nothing but the cache holds (failures are kept, to be reported once),
+    // but for the kept kinds (see AssetLoaderInfo::kept).
     void ReleaseUnused();
 
     // How many assets are loaded (failures not counted).
@@ -87,17 +99,27 @@ public:
     }
 
 private:
+    using Key = std::pair<std::type_index, std::string>;
     struct Entry {
         std::shared_ptr<const void> asset;
         std::string error;
+        // A kept asset: loaded cleanly, of a kept kind, and referring to kept assets only.
+        bool kept = false;
+        // The files it was made from, its own and those of the assets it refers to, as they
+        // were when it loaded; a kept asset is given again only while they still are.
+        std::vector<std::pair<std::string, FileStamp>> files;
     };
-    using Key = std::pair<std::type_index, std::string>;
+    std::shared_ptr<const void> LoadEntry(std::type_index type, std::string_view path,
+                                          Diagnostics& diagnostics, std::string& error,
+                                          const Entry*& entry);
+    bool Unchanged(const Entry& entry) const;
 
     std::string root_;
     std::map<Key, Entry> entries_;
     std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
     bool thorough_ = false;
-    std::unordered_map<std::string, ClipHeader> clipHeaders_;
+    std::map<Key, FileFacts> facts_;
+    std::vector<Entry*> building_;  // the assets being loaded, innermost last
     std::string variantFolder_;   // "audio/voice/", or empty: nothing deferred
     std::string currentVariant_;  // "en/"
     // Where each listed asset came from; an entry goes with its asset.

@@ -22,6 +22,12 @@ struct AssetLoaderInfo {
     // Whether its assets are parts of files ("audio/Mixer.json#English"); for the others a
     // '#' in a path is an error rather than a second copy of the same file.
     bool takesParts = false;
+    // Small data read from JSON (curves, animation clips and controllers) that the cache
+    // keeps when nothing holds it any more, and gives again while its files, and those of
+    // the assets it refers to, stay as they were: a scene that comes back (the menu, after
+    // every level) need not read them again. Only an asset whose load reported nothing is
+    // kept, so that a problem is still reported each time a scene loads it.
+    bool kept = false;
 };
 
 // The loaders of every asset type, keyed by the type that Asset<T> fields carry. The engine's

@@ -1,8 +1,6 @@
 // Audio assets: clips are decoded from WAV or OGG files; a mixer is a JSON description of its
 // groups, and a group is named as a part of its mixer's file: "audio/Mixer.json#English".
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
@@ -25,22 +23,18 @@ std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
     if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
     if (source.cache().DefersClip(source.path())) return AudioClip::DeferFile(source.file());
     const std::string file = source.file();
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return AudioClip::OpenFile(file, &error);
-    AssetCache::ClipHeader now;
-    now.size = static_cast<std::int64_t>(info.st_size);
-    now.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                   info.st_mtim.tv_nsec;
-    now.inode = static_cast<std::int64_t>(info.st_ino);
-    if (const auto* known = source.cache().CheckedClip(source.path(), now))
-        return AudioClip::OpenChecked(file, known->sampleRate, known->channels, known->frames);
-    auto clip = AudioClip::OpenFile(file, &error);
-    if (clip) {
-        now.sampleRate = clip->sampleRate();
-        now.channels = clip->channels();
-        now.frames = clip->frameCount();
-        source.cache().RememberClip(source.path(), now);
+    const auto stamp = AssetCache::StampOf(file);
+    if (!stamp) return AudioClip::OpenFile(file, &error);
+    if (const auto* known = source.cache().Known(typeid(AudioClip), source.path(), *stamp)) {
+        const auto& [rate, channels, frames] = known->values;
+        return AudioClip::OpenChecked(file, static_cast<int>(rate), static_cast<int>(channels),
+                                      frames);
     }
+    auto clip = AudioClip::OpenFile(file, &error);
+    if (clip)
+        source.cache().Remember(
+            typeid(AudioClip), source.path(),
+            {*stamp, {clip->sampleRate(), clip->channels(), clip->frameCount()}});
     return clip;
 }
 

@@ -23,21 +23,39 @@ Sprite::Pixels DecodeFile(const std::filesystem::path& root, const std::string& 
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(image->rgba));
 }
 
-std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) {
-    auto bytes = source.ReadText(error, ContentLimits::kImageBytes);
-    if (!bytes) return nullptr;
-    auto image = PngReader::ReadHeader(*bytes, error);
-    if (!image) return nullptr;
-    if (source.cache().thorough() && !PngReader::Decode(*bytes, error)) return nullptr;
+std::shared_ptr<const void> MakeSprite(AssetSource& source, std::int64_t width,
+                                       std::int64_t height) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::filesystem::path(source.path()).stem().string();
     sprite->path = source.path();
-    sprite->width = static_cast<std::int32_t>(image->width);
-    sprite->height = static_cast<std::int32_t>(image->height);
+    sprite->width = static_cast<std::int32_t>(width);
+    sprite->height = static_cast<std::int32_t>(height);
     sprite->decode = [root = source.cache().root(), path = source.path()](std::string& why) {
         return DecodeFile(root, path, why);
     };
     return sprite;
+}
+
+std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) {
+    AssetCache& cache = source.cache();
+    // A picture checked before and unchanged since is not read again.
+    std::optional<AssetCache::FileStamp> stamp;
+    if (!cache.thorough()) {
+        if (!CheckContentFile(cache.root(), source.path(), error, ContentLimits::kImageBytes))
+            return nullptr;
+        stamp = AssetCache::StampOf(source.file());
+        if (const auto* known =
+                stamp ? cache.Known(typeid(Sprite), source.path(), *stamp) : nullptr)
+            return MakeSprite(source, known->values[0], known->values[1]);
+    }
+    auto bytes = source.ReadText(error, ContentLimits::kImageBytes);
+    if (!bytes) return nullptr;
+    auto image = PngReader::ReadHeader(*bytes, error);
+    if (!image) return nullptr;
+    if (cache.thorough() && !PngReader::Decode(*bytes, error)) return nullptr;
+    if (stamp)
+        cache.Remember(typeid(Sprite), source.path(), {*stamp, {image->width, image->height}});
+    return MakeSprite(source, image->width, image->height);
 }
 
 }  // namespace

@@ -21,18 +21,25 @@ void VolumeRegulator::Start() {
 }
 
 void VolumeRegulator::FixedUpdate() {
-    if (!_source) {
+    engine::AudioSource* source = _source.get();
+    if (!source) {
         _source = GetComponent<engine::AudioSource>();
         return;
     }
-    Apply();
+    Apply(*source);
 }
 
 void VolumeRegulator::Apply() {
-    if (engine::AudioSource* source = _source.get())
-        source->SetVolume(TypeSound == SliderRegulator::TypeSound::Sounds
-                              ? AccountData::VolumeSounds()
-                              : AccountData::VolumeMusic() * kMusicScale);
+    if (engine::AudioSource* source = _source.get()) Apply(*source);
+}
+
+// Runs for every source at every step: the source is resolved once, and the setter (which
+// clamps, then compares) is only called for a value that can differ from the one it holds.
+void VolumeRegulator::Apply(engine::AudioSource& source) {
+    const float volume = TypeSound == SliderRegulator::TypeSound::Sounds
+                             ? AccountData::VolumeSounds()
+                             : AccountData::VolumeMusic() * kMusicScale;
+    if (volume != source.volume()) source.SetVolume(volume);
 }
 
 void VolumeRegulator::Describe(engine::TypeBuilder<VolumeRegulator>& t) {

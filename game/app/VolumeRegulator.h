@@ -22,6 +22,7 @@ public:
 
 private:
     void Apply();
+    void Apply(engine::AudioSource& source);
 
     engine::Ref<engine::AudioSource> _source;
 };

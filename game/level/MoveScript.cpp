@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,8 +35,8 @@ void MoveScript::FixedUpdate() {
     if (!body) return;
     float dt = engine::Time::fixedDeltaTime();
     auto pace = static_cast<float>(speed);
-    TurnAwayFromOthers(body->position());
-    body->MovePosition(body->position() + dir * dt * pace);
+    const engine::Vec2 here = TurnAwayFromOthers(*body);
+    body->MovePosition(here + dir * dt * pace);
     body->MoveRotation(body->rotation() + dt * pace);
 }
 
@@ -50,20 +53,89 @@ float MoveScript::Reach(const engine::GameObject& object) {
     return 0;
 }
 
-void MoveScript::TurnAwayFromOthers(engine::Vec2 here) {
-    const engine::GameObject* parent = gameObject()->parent();
-    if (!parent) return;
-    const float reach = Reach(*gameObject());
-    for (std::size_t i = 0; i < parent->childCount(); ++i) {
-        const engine::GameObject* other = parent->child(i);
-        if (other == gameObject() || !other->activeInHierarchy() || other->isDestroying())
-            continue;
+namespace {
+
+// A wanderer of a crowd (the moving objects under one parent) as it stood when it was read.
+struct Wanderer {
+    const engine::GameObject* object;
+    const engine::Rigidbody2D* body;
+    engine::Vec2 position;
+    float reach;
+};
+
+void ReadCrowd(const engine::GameObject& parent, std::vector<Wanderer>& into) {
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        const engine::GameObject* other = parent.child(i);
+        if (!other->activeInHierarchy() || other->isDestroying()) continue;
         const auto* mover = other->GetComponent<MoveScript>();
         const engine::Rigidbody2D* body = mover ? mover->rb.get() : nullptr;
         if (!body) continue;
-        const engine::Vec2 away = here - body->position();
+        into.push_back({other, body, body->position(), MoveScript::Reach(*other)});
+    }
+}
+
+// The crowds read in the current fixed step. Every mover of a step runs in one batch and
+// none moves before the physics step, so a crowd read by its first mover holds for the
+// others; each is read once a step instead of once for each of its movers. Keyed by the
+// world and its fixed-step clock, so the next step (or another world) reads afresh.
+struct StepCrowds {
+    struct Crowd {
+        engine::ObjectId parent;
+        std::size_t begin, end;  // in wanderers
+    };
+    const engine::World* world = nullptr;
+    double step = 0;
+    std::vector<Crowd> crowds;
+    std::vector<Wanderer> wanderers;
+
+    std::pair<const Wanderer*, const Wanderer*> Of(const engine::GameObject& parent) {
+        const engine::World& current = parent.world();
+        const double now = current.time().exactFixedTime;
+        if (world != &current || step != now) {
+            world = &current;
+            step = now;
+            crowds.clear();
+            wanderers.clear();
+        }
+        auto found = std::find_if(crowds.begin(), crowds.end(),
+                                  [&](const Crowd& c) { return c.parent == parent.id(); });
+        if (found == crowds.end()) {
+            const std::size_t begin = wanderers.size();
+            ReadCrowd(parent, wanderers);
+            found = crowds.insert(crowds.end(), Crowd{parent.id(), begin, wanderers.size()});
+        }
+        return {wanderers.data() + found->begin, wanderers.data() + found->end};
+    }
+};
+
+thread_local StepCrowds t_stepCrowds;
+
+}  // namespace
+
+engine::Vec2 MoveScript::TurnAwayFromOthers(const engine::Rigidbody2D& body) {
+    const engine::GameObject* self = gameObject();
+    const engine::GameObject* parent = self->parent();
+    if (!parent) return body.position();
+    // Outside a fixed step (a direct call) anything may have moved since the last read.
+    std::vector<Wanderer> readNow;
+    const Wanderer* first = nullptr;
+    const Wanderer* end = nullptr;
+    if (self->world().time().inFixedStep) {
+        std::tie(first, end) = t_stepCrowds.Of(*parent);
+    } else {
+        ReadCrowd(*parent, readNow);
+        first = readNow.data();
+        end = first + readNow.size();
+    }
+    const Wanderer* own = std::find_if(
+        first, end, [&](const Wanderer& w) { return w.object == self && w.body == &body; });
+    const engine::Vec2 here = own != end ? own->position : body.position();
+    const float reach = own != end ? own->reach : Reach(*self);
+    for (const Wanderer* other = first; other != end; ++other) {
+        if (other->object == self) continue;
+        const engine::Vec2 away = here - other->position;
         const float apart = away.x * away.x + away.y * away.y;
-        const float touch = reach + Reach(*other);
+        const float touch = reach + other->reach;
         // On the very same spot there is no side to turn to; they part as they drift.
         if (apart >= touch * touch || apart == 0) continue;
         const float closing = dir.x * away.x + dir.y * away.y;
@@ -72,6 +144,7 @@ void MoveScript::TurnAwayFromOthers(engine::Vec2 here) {
         vx = dir.x;
         vy = dir.y;
     }
+    return here;
 }
 
 void MoveScript::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -15,7 +15,11 @@ class Level;
 // An end-of-level object: drifts and spins at a random speed, bounces off the walls around
 // the play area and off the other end-of-level objects beside it (so none covers another),
 // and is caught by a tap (its tap control is bound to OnObjectClick).
-class MoveScript : public engine::Component {
+//
+// Final: all of them run in one batch of each fixed step, and nothing moves between them
+// (their moves wait for the physics step), so the first of a step reads the places of its
+// crowd once for all.
+class MoveScript final : public engine::Component {
 public:
     // The walls, by their objects' names: side walls turn the horizontal direction, the
     // top and bottom ones the vertical.
@@ -53,7 +57,8 @@ public:
 private:
     // Turns away from a wandering sibling it has come within reach of and is heading for:
     // its direction is mirrored on the line between the two centres, so the speed stays.
-    void TurnAwayFromOthers(engine::Vec2 here);
+    // Returns its own place.
+    engine::Vec2 TurnAwayFromOthers(const engine::Rigidbody2D& body);
 };
 
 }  // namespace game

@@ -107,6 +107,28 @@ TEST_F(AudioRoutingTest, RegulatorsApplyTheVolumesEachPhysicsStep) {
     }
 }
 
+// The setting wins at every step, whatever else set the source in between; a setting
+// outside 0..1 plays clamped.
+TEST_F(AudioRoutingTest, RegulatorsTakeTheSourceBackToTheSettingAtTheNextStep) {
+    struct Case {
+        float setting, setBetween, expected;
+    };
+    for (const Case& c : {Case{0.25f, 0.9f, 0.25f}, Case{0.25f, 0.25f, 0.25f},
+                          Case{1.5f, 0.5f, 1.0f}, Case{-0.5f, 0.5f, 0.0f}}) {
+        SCOPED_TRACE(c.setting);
+        GameObject* o = tw->CreateObject("Source");
+        auto* source = o->AddComponent<AudioSource>();
+        o->AddComponent<VolumeRegulator>();
+        AccountData::VolumeSounds(c.setting);
+        tw.Frame();
+        EXPECT_FLOAT_EQ(source->volume(), c.expected);
+        source->SetVolume(c.setBetween);
+        EXPECT_FLOAT_EQ(source->volume(), c.setBetween);
+        tw.Frame();
+        EXPECT_FLOAT_EQ(source->volume(), c.expected);
+    }
+}
+
 TEST_F(AudioRoutingTest, RegulatorWithoutASourceLooksEveryStepAndSetsNothing) {
     GameObject* o = tw->CreateObject("Lonely");
     o->AddComponent<VolumeRegulator>();

@@ -231,6 +231,91 @@ TEST_F(MoveScriptCrowdTest, ACrowdInASmallBoxNeverCoversOneAnother) {
     }
 }
 
+// What a wanderer knows of the others is read afresh at each step: a change between two
+// steps (a place, a size, who is there) decides the turn at the next one.
+struct CrowdChange {
+    const char* name;
+    Vec2 other;          // where the other one rests before the change
+    bool otherActive;    // whether it is there before the change
+    void (*change)(MoveScript& wanderer, GameObject& other);
+    bool turns;          // whether the wanderer turns back at the next step
+};
+
+void PrintTo(const CrowdChange& c, std::ostream* os) { *os << c.name; }
+
+void HeadBack(MoveScript& m) {
+    m.vx = -1;
+    m.vy = 0;
+    m.dir = {-1, 0};
+}
+
+class MoveScriptCrowdChangeTest : public MoveScriptCrowdTest,
+                                  public ::testing::WithParamInterface<CrowdChange> {
+public:
+    MoveScript* wanderer = nullptr;
+    MoveScript* other = nullptr;
+    // The wanderer at the origin heading right at one unit a step, the other at rest; a
+    // first step with both as they are, which must not turn the wanderer.
+    void Place(Vec2 at, bool active) {
+        wanderer = Wanderer({0, 0}, {1, 0}, 50);
+        other = Wanderer(at, {0, 0}, 0);
+        other->gameObject()->SetActive(active);
+        SetOff();
+        tw.Frame();
+        ASSERT_EQ(wanderer->dir, Vec2(1, 0));
+    }
+    bool TurnedBy(void (*step)(MoveScriptCrowdChangeTest&)) {
+        const float heading = wanderer->dir.x;
+        step(*this);
+        return wanderer->dir.x * heading < 0;
+    }
+};
+
+TEST_P(MoveScriptCrowdChangeTest, TheNextStepSeesTheChange) {
+    const CrowdChange& c = GetParam();
+    Place(c.other, c.otherActive);
+    c.change(*wanderer, *other->gameObject());
+    EXPECT_EQ(TurnedBy([](MoveScriptCrowdChangeTest& t) { t.tw.Frame(); }), c.turns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MoveScriptCrowdChangeTest,
+    ::testing::Values(
+        CrowdChange{"MovedIntoReach", {300, 0}, true,
+                    [](MoveScript&, GameObject& o) { o.transform()->localPosition = {30, 0, 0}; },
+                    true},
+        CrowdChange{"MovedOutOfReach", {-30, 0}, true,
+                    [](MoveScript& m, GameObject& o) {
+                        HeadBack(m);
+                        o.transform()->localPosition = {-300, 0, 0};
+                    },
+                    false},
+        CrowdChange{"GrewIntoReach", {60, 0}, true,
+                    [](MoveScript&, GameObject& o) { o.transform()->localScale = {3, 3, 1}; },
+                    true},
+        CrowdChange{"Arrived", {30, 0}, false,
+                    [](MoveScript&, GameObject& o) { o.SetActive(true); }, true},
+        CrowdChange{"WentAway", {-30, 0}, true,
+                    [](MoveScript& m, GameObject& o) {
+                        HeadBack(m);
+                        o.SetActive(false);
+                    },
+                    false},
+        CrowdChange{"Caught", {-30, 0}, true,
+                    [](MoveScript& m, GameObject& o) {
+                        HeadBack(m);
+                        engine::Destroy(&o);
+                    },
+                    false}),
+    [](const ::testing::TestParamInfo<CrowdChange>& info) { return info.param.name; });
+
+// Called outside a physics step, it reads the others as they are then.
+TEST_F(MoveScriptCrowdChangeTest, ACallBetweenStepsSeesTheOthersAsTheyAreNow) {
+    Place({300, 0}, true);
+    other->transform()->localPosition = {30, 0, 0};
+    EXPECT_TRUE(TurnedBy([](MoveScriptCrowdChangeTest& t) { t.wanderer->FixedUpdate(); }));
+}
+
 class MoveScriptCatchTest : public MoveScriptTest {
 public:
     MoveScript* star = nullptr;

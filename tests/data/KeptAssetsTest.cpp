@@ -1,0 +1,164 @@
+// What the asset cache keeps across scene loads (small JSON assets, what a picture's or a
+// clip's header said) is given again only while the files it came from are as they were.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/data/AssetCache.h"
+#include "engine/data/Diagnostics.h"
+#include "engine/ui/Sprite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A PNG whose header and chunks are whole; its pixel data is too short to decode, which only a
+// thorough load would try.
+std::string Png(std::uint32_t width, std::uint32_t height) {
+    auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+        }
+        return ~c;
+    };
+    auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc(type + data));
+    };
+    const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
+    const std::string idat("\x78\x01\x01\x01\x00\xfe\xff\x00\x00\x00\x01\x00\x01", 13);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) +
+           chunk("IEND", "");
+}
+
+std::string Clip(float length) {
+    return R"({"name": "Show", "length": )" + std::to_string(length) + "}";
+}
+
+std::string Controller(const std::string& state) {
+    return R"({"layers": [{"name": "Base", "states": [{"name": ")" + state +
+           R"(", "clip": "anim/show.json"}]}]})";
+}
+
+class KeptAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("sf_kept_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+public:
+    void Write(const std::string& path, const std::string& bytes) {
+        fs::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path, std::ios::binary) << bytes;
+    }
+
+    fs::path root_;
+};
+
+// Each case edits the pack between two loads of the same asset, with a scene load's release
+// between them, and says whether the second load may give what the first did. (A file is
+// known to have changed by its size, time or inode, so each edit changes the size: two writes
+// within one tick of the file system's clock would otherwise look alike.)
+TEST_F(KeptAssetsTest, AKeptAssetIsGivenAgainOnlyWhileItsFilesAreUnchanged) {
+    struct Case {
+        const char* label;
+        std::function<void(KeptAssetsTest&)> edit;
+        bool same;          // the very object the first load gave
+        const char* state;  // what the second load reads
+        float length;
+        std::size_t problems = 0;  // reported by the second load
+    };
+    const Case cases[] = {
+        {"nothing changed", [](KeptAssetsTest&) {}, true, "Idle", 0.5f},
+        {"its own file changed",
+         [](KeptAssetsTest& t) { t.Write("anim/popup.json", Controller("Resting")); }, false,
+         "Resting", 0.5f},
+        {"the clip it refers to changed",
+         [](KeptAssetsTest& t) { t.Write("anim/show.json", Clip(0.25f) + "\n"); }, false, "Idle",
+         0.25f},
+        {"the clip it refers to is gone", [](KeptAssetsTest&) { /* set below */ }, false, "Idle",
+         0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Write("anim/show.json", Clip(0.5f));
+        Write("anim/popup.json", Controller("Idle"));
+        engine::AssetCache cache(root_.string());
+        engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
+        std::string error;
+        auto first = cache.Load<engine::AnimatorController>("anim/popup.json", diagnostics, error);
+        ASSERT_TRUE(first) << error;
+        const void* address = first.get();
+        std::weak_ptr<const engine::AnimatorController> watch = first;
+        first.reset();
+        cache.ReleaseUnused();
+        c.edit(*this);
+        if (c.problems) fs::remove(root_ / "anim/show.json");
+
+        engine::Diagnostics again(engine::Diagnostics::Mode::Collect);
+        auto second = cache.Load<engine::AnimatorController>("anim/popup.json", again, error);
+        ASSERT_TRUE(second) << error;
+        EXPECT_EQ(second.get() == address && !watch.expired(), c.same);
+        ASSERT_EQ(second->layers.size(), 1u);
+        ASSERT_EQ(second->layers[0].states.size(), 1u);
+        EXPECT_EQ(second->layers[0].states[0].name, c.state);
+        const auto& clip = second->layers[0].states[0].clip;
+        EXPECT_EQ(clip ? clip->length : 0.0f, c.length);
+        EXPECT_EQ(again.count(), c.problems);
+    }
+}
+
+// An asset whose load reported a problem is not kept: every scene that loads it reports the
+// problem again.
+TEST_F(KeptAssetsTest, AnAssetWithProblemsIsReadAndReportedEachTime) {
+    Write("anim/popup.json", Controller("Idle"));  // its clip is missing
+    engine::AssetCache cache(root_.string());
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
+        std::string error;
+        EXPECT_TRUE(cache.Load<engine::AnimatorController>("anim/popup.json", diagnostics, error));
+        EXPECT_EQ(diagnostics.count(), 1u);
+        cache.ReleaseUnused();
+    }
+}
+
+// A picture released by one scene load and wanted by the next is not read again while its
+// file is unchanged; a changed file is read and checked again.
+TEST_F(KeptAssetsTest, APictureIsReadAgainWhenItsFileChanged) {
+    engine::AssetCache cache(root_.string());
+    auto load = [&cache]() -> std::string {
+        cache.ReleaseUnused();
+        engine::Diagnostics diagnostics;
+        std::string error;
+        auto sprite = cache.Load<engine::Sprite>("sprites/cow.png", diagnostics, error);
+        if (!sprite) return error;
+        return std::to_string(sprite->width) + " x " + std::to_string(sprite->height);
+    };
+    Write("sprites/cow.png", Png(4, 3));
+    EXPECT_EQ(load(), "4 x 3");
+    EXPECT_EQ(load(), "4 x 3");
+    Write("sprites/cow.png", Png(40, 300));
+    EXPECT_EQ(load(), "40 x 300");
+    Write("sprites/cow.png", Png(40, 30).substr(0, 40));
+    EXPECT_EQ(load(), "unreadable asset 'sprites/cow.png': bad PNG: cut off at byte 40");
+}
+
+}  // namespace
