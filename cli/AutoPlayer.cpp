@@ -30,6 +30,7 @@
 #include "game/level/IconPopupController.h"
 #include "game/level/Level.h"
 #include "game/level/MoveScript.h"
+#include "game/level/props/ShowOtherObject.h"
 #include "game/menu/RateWindow.h"
 
 namespace cli {
@@ -71,20 +72,48 @@ bool IsLevelComplete(int level) {
 }  // namespace
 
 // The finders of every item: AnimalClick, or ChangeCanvasOrder in its finding mode, named
-// after the item (with or without the suffix that keeps their buttons). One walk of each kind
-// for the whole decision, instead of two walks for every item looked at.
+// after the item (with or without the suffix that keeps their buttons), kept with the names
+// and modes they were filed under so that a change to any of them files them again.
 struct AutoPlayer::Finders {
     struct Of {
         std::vector<GameObject*> clicks, orders;  // in walk order, inactive ones too
     };
     std::unordered_map<std::string, Of> byItem;
+    // As filed: each click's name, then each canvas-order finder's name (empty when it was
+    // not in its finding mode).
+    std::vector<std::string> clickNames, orderNames;
 
-    explicit Finders(engine::World& world) {
-        for (auto* finder : world.FindObjectsOfType<game::AnimalClick>(true))
+    Finders(const std::vector<game::AnimalClick*>& clicks,
+            const std::vector<game::ChangeCanvasOrder*>& orders) {
+        for (auto* finder : clicks) {
+            clickNames.push_back(finder->AnimalName);
             Add(finder->AnimalName, finder->gameObject(), &Of::clicks);
-        for (auto* finder : world.FindObjectsOfType<game::ChangeCanvasOrder>(true))
+        }
+        for (auto* finder : orders) {
+            orderNames.push_back(NameIfFinding(*finder));
             if (finder->ActionTypeAnimal == game::ActionType::ChangeOrder)
                 Add(finder->AnimalName, finder->gameObject(), &Of::orders);
+        }
+    }
+
+    static std::string NameIfFinding(const game::ChangeCanvasOrder& finder) {
+        return finder.ActionTypeAnimal == game::ActionType::ChangeOrder ? finder.AnimalName
+                                                                         : std::string();
+    }
+
+    // Filed from these finders with their names and modes as they are now.
+    bool Matches(const std::vector<game::AnimalClick*>& clicks,
+                 const std::vector<game::ChangeCanvasOrder*>& orders) const {
+        if (clicks.size() != clickNames.size() || orders.size() != orderNames.size())
+            return false;
+        for (std::size_t i = 0; i < clicks.size(); ++i)
+            if (clicks[i]->AnimalName != clickNames[i]) return false;
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            const bool finding = orders[i]->ActionTypeAnimal == game::ActionType::ChangeOrder;
+            if (finding ? orders[i]->AnimalName != orderNames[i] : !orderNames[i].empty())
+                return false;
+        }
+        return true;
     }
 
     // Under its name, and under the item's name without the suffix.
@@ -111,8 +140,9 @@ AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript)
     : AutoPlayer(host, transcript, Settings{}) {}
 
 AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript, Settings settings)
-    : host_(host), transcript_(transcript), settings_(settings),
-      miniGames_(host, [this](Vec2 p, const std::string& line) { Tap(p, line); },
+    : host_(host), transcript_(transcript), settings_(settings), levels_(index_),
+      popups_(index_), clicks_(index_), orders_(index_), showProps_(index_), movers_(index_),
+      miniGames_(host, index_, [this](Vec2 p, const std::string& line) { Tap(p, line); },
                  [this](GameObject& o) { return ReachablePoint(o); }) {}
 
 AutoPlayer::~AutoPlayer() = default;
@@ -165,11 +195,7 @@ void AutoPlayer::Tap(Vec2 canvasPoint, const std::string& line) {
 }
 
 bool AutoPlayer::PopupShowing() {
-    // The one seen last is most often still there: no walk over the scene for it.
-    if (auto* popup = popup_.get(); popup && popup->gameObject()->activeInHierarchy()) return true;
-    auto* popup = host_.world().FindObjectOfType<game::IconPopupController>();
-    popup_ = popup;
-    return popup != nullptr;
+    return popups_.FirstActive(host_.world()) != nullptr;
 }
 
 void AutoPlayer::RefreshHits() const {
@@ -179,7 +205,13 @@ void AutoPlayer::RefreshHits() const {
 }
 
 const AutoPlayer::Finders& AutoPlayer::FindersNow() {
-    if (!finders_) finders_ = std::make_unique<Finders>(host_.world());
+    const engine::World& world = host_.world();
+    const bool walked = !clicks_.Current(world) || !orders_.Current(world);
+    const auto& clicks = clicks_.All(world);
+    const auto& orders = orders_.All(world);
+    // A new walk may list other finders at the same addresses: file them again.
+    if (!finders_ || walked || !finders_->Matches(clicks, orders))
+        finders_ = std::make_unique<Finders>(clicks, orders);
     return *finders_;
 }
 
@@ -220,13 +252,12 @@ bool AutoPlayer::Step() {
     }
     // What the last decision saw is gone: the frame since may have changed anything.
     hitsFresh_ = false;
-    finders_.reset();
     if (AnswerRatePrompt()) return false;
 
     bool done = false;
     if (SceneName() == game::Utils::kMenuSceneName) {
         done = InMenu();
-    } else if (auto* level = world.FindObjectOfType<game::Level>()) {
+    } else if (auto* level = levels_.FirstActive(world)) {
         InLevel(*level);
     }
     if (done) {
@@ -283,11 +314,13 @@ bool AutoPlayer::TourProps(game::Level& level) {
 }
 
 bool AutoPlayer::OpenHiddenItem(game::Level& level) {
+    std::optional<std::vector<game::ShowOtherObject*>> props;  // once there is a finder
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
         for (GameObject* finder : FindersNow().Get(item.AnimalName, true)) {
             RefreshHits();  // the opener looks at what covers the finder
-            auto choice = PropPlayer::OpenerOf(host_.world(), *finder,
+            if (!props) props = showProps_.Active(host_.world());
+            auto choice = PropPlayer::OpenerOf(host_.world(), *props, *finder,
                                                [this](GameObject& o) { return ReachablePoint(o); });
             if (!choice) continue;
             Tap(choice->point, "open " + choice->prop->name() + " for " + item.AnimalName +
@@ -321,7 +354,7 @@ void AutoPlayer::CatchFinalObject(game::Level& level) {
         float room;  // to the nearest other one
     };
     std::vector<Target> targets;
-    for (game::MoveScript* mover : world.FindObjectsOfType<game::MoveScript>())
+    for (game::MoveScript* mover : movers_.Active(world))
         if (!mover->gameObject()->isDestroying() && Tappable(*mover->gameObject()))
             targets.push_back({mover, 0});
     if (targets.empty()) {

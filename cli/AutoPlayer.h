@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/Census.h"
 #include "cli/GameHost.h"
 #include "cli/MiniGamePlayer.h"
 #include "cli/PropPlayer.h"
@@ -12,8 +13,12 @@
 #include "engine/core/Math.h"
 
 namespace game {
+class AnimalClick;
+class ChangeCanvasOrder;
 class IconPopupController;
 class Level;
+class MoveScript;
+class ShowOtherObject;
 }  // namespace game
 
 namespace cli {
@@ -102,7 +107,8 @@ private:
     // decision needs it (most frames it waits on a find or a tap).
     void RefreshHits() const;
     struct Finders;
-    // Every item's finders, gathered once per decision when it first looks for one.
+    // Every item's finders, gathered again only when the scene's finders or their names
+    // changed.
     const Finders& FindersNow();
     // Taps at a canvas point, says so in the transcript and waits before the next decision.
     void Tap(engine::Vec2 canvasPoint, const std::string& line);
@@ -112,10 +118,17 @@ private:
     GameHost& host_;
     std::ostream& transcript_;
     Settings settings_;
+    // What walks by type would find, walked for again only when the hierarchy changed.
+    SceneIndex index_;
+    Census<game::Level> levels_;
+    Census<game::IconPopupController> popups_;
+    Census<game::AnimalClick> clicks_;
+    Census<game::ChangeCanvasOrder> orders_;
+    Census<game::ShowOtherObject> showProps_;
+    Census<game::MoveScript> movers_;
     MiniGamePlayer miniGames_;
     mutable bool hitsFresh_ = false;
-    std::unique_ptr<Finders> finders_;  // null until the decision needs them
-    engine::Ref<game::IconPopupController> popup_;  // the last one seen
+    std::unique_ptr<Finders> finders_;  // null until a decision needs them
     double nextDecision_ = 0;
     double lastAction_ = 0;
     // Since when the level's end-of-level objects have been out of reach (negative: they are

@@ -40,14 +40,16 @@ engine::Vec2 CentreOf(const engine::GameObject& object) {
 
 }  // namespace
 
-MiniGamePlayer::MiniGamePlayer(GameHost& host, TapFunction tap, ReachFunction reach)
-    : host_(host), tap_(std::move(tap)), reach_(std::move(reach)) {}
+MiniGamePlayer::MiniGamePlayer(GameHost& host, SceneIndex& index, TapFunction tap,
+                               ReachFunction reach)
+    : host_(host), tongueGames_(index), pondGames_(index), tap_(std::move(tap)),
+      reach_(std::move(reach)) {}
 
 bool MiniGamePlayer::Play(const std::string& scene) {
     engine::World& world = host_.world();
-    if (auto* game = world.FindObjectOfType<game::MiniGameForBothroom>())
+    if (auto* game = tongueGames_.FirstActive(world))
         if (game->started() && !game->isComplete()) return PlayTongueCatch(*game, scene);
-    if (auto* game = world.FindObjectOfType<game::PondMiniGame>())
+    if (auto* game = pondGames_.FirstActive(world))
         if (!game->isComplete()) return PlayPondChoir(*game, scene);
     return false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Census.h"
 #include "cli/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -29,7 +30,8 @@ public:
     using TapFunction = std::function<void(engine::Vec2, const std::string&)>;
     using ReachFunction = std::function<std::optional<engine::Vec2>(engine::GameObject&)>;
 
-    MiniGamePlayer(GameHost& host, TapFunction tap, ReachFunction reach);
+    // The mini games are looked for through the player's scene index.
+    MiniGamePlayer(GameHost& host, SceneIndex& index, TapFunction tap, ReachFunction reach);
 
     // Plays a mini game that is on in the current level. False when none is (not started,
     // or won): the level's own play goes on.
@@ -40,6 +42,8 @@ private:
     bool PlayPondChoir(game::PondMiniGame& game, const std::string& scene);
 
     GameHost& host_;
+    Census<game::MiniGameForBothroom> tongueGames_;
+    Census<game::PondMiniGame> pondGames_;
     TapFunction tap_;
     ReachFunction reach_;
     // The pond choir: the frog of each note as heard in the last demonstration (-1: not heard).

@@ -83,6 +83,12 @@ bool IsProp(const GameObject& o) {
 
 std::optional<PropPlayer::Choice> PropPlayer::OpenerOf(engine::World& world, GameObject& target,
                                                        const Reach& reach) {
+    return OpenerOf(world, world.FindObjectsOfType<game::ShowOtherObject>(), target, reach);
+}
+
+std::optional<PropPlayer::Choice> PropPlayer::OpenerOf(
+    engine::World& world, const std::vector<game::ShowOtherObject*>& props, GameObject& target,
+    const Reach& reach) {
     // What lies over the middle of the target now, if anything else does.
     const GameObject* cover = nullptr;
     if (target.activeInHierarchy()) {
@@ -94,7 +100,7 @@ std::optional<PropPlayer::Choice> PropPlayer::OpenerOf(engine::World& world, Gam
                 cover = hit->graphic->gameObject();
         }
     }
-    for (game::ShowOtherObject* prop : world.FindObjectsOfType<game::ShowOtherObject>()) {
+    for (game::ShowOtherObject* prop : props) {
         GameObject* own = prop->gameObject();
         if (!Usable(*own) || Within(&target, own)) continue;
         bool helps = false;

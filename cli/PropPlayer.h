@@ -11,6 +11,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
+namespace game {
+class ShowOtherObject;
+}  // namespace game
+
 namespace cli {
 
 // The automatic player's eye for props: what to tap to get at an item hidden inside or behind
@@ -30,6 +34,11 @@ public:
     // middle. Nothing when no reachable prop would help.
     static std::optional<Choice> OpenerOf(engine::World& world, engine::GameObject& target,
                                           const Reach& reach);
+    // The same, among these show/hide props (those on active objects, in walk order, as
+    // World::FindObjectsOfType lists them).
+    static std::optional<Choice> OpenerOf(engine::World& world,
+                                          const std::vector<game::ShowOtherObject*>& props,
+                                          engine::GameObject& target, const Reach& reach);
 
     // Every tappable prop of the scene, in hierarchy order: the show, hide and toggle props,
     // the switches, the tap animations and drums, the mantis and the spider, and buttons bound

@@ -86,6 +86,7 @@ bool Animator::EnsureBound() {
         curveBindings_.clear();
         bindingsResolved_ = false;
         poseValid_ = false;
+        settledAt_ = kNotSettled;
     }
     return playback_.controller() != nullptr;
 }
@@ -172,6 +173,7 @@ void Animator::ResolveBindings() {
     stamp_ = 0;
     lastInputs_.clear();  // they point into the clip bindings just replaced
     poseValid_ = false;
+    settledAt_ = kNotSettled;
 }
 
 std::vector<std::string> Animator::CheckTargets() const {
@@ -278,25 +280,34 @@ void Animator::Store(Transform& t, AnimatedProperty property, float value) {
 // ---- the frame ----------------------------------------------------------------------
 
 void Animator::Tick(float deltaTime) {
-    if (!EnsureBound()) return;
+    if (controller.get() != playback_.controller().get()) EnsureBound();
+    if (!playback_.controller()) return;
     if (!bindingsResolved_) ResolveBindings();
     float rate = speed;
-    if (!std::isfinite(rate) || rate < 0) {
-        if (!speedReported_)
-            Log::Error(DebugName() + ": speed " + FormatNumber(rate) +
-                       " cannot be played; it stands still until the speed is 0 or more");
-        speedReported_ = true;
-        rate = 0;
-    } else {
+    if (rate >= 0 && rate <= std::numeric_limits<float>::max())
         speedReported_ = false;
-    }
+    else
+        rate = StandStill(rate);
     Events sink(*this);
     if (playback_.Update(static_cast<double>(deltaTime) * rate, sink)) {
         // An event may have disabled the animator or given it another controller.
         if (!isActiveAndEnabled() || controller.get() != playback_.controller().get()) return;
         if (!bindingsResolved_) ResolveBindings();
     }
-    ApplyPose();
+    // Settled, and the playback has only moved held layers' times on since: the inputs
+    // gathered would match the last ones.
+    if (playback_.poseVersion() == settledAt_)
+        WritePose();
+    else
+        ApplyPose();
+}
+
+float Animator::StandStill(float rate) {
+    if (!speedReported_)
+        Log::Error(DebugName() + ": speed " + FormatNumber(rate) +
+                   " cannot be played; it stands still until the speed is 0 or more");
+    speedReported_ = true;
+    return 0;
 }
 
 bool Animator::PoseInput::operator==(const PoseInput& other) const {
@@ -316,12 +327,6 @@ bool Animator::PoseInput::operator==(const PoseInput& other) const {
 void Animator::ApplyPose() {
     const std::size_t n = bindings_.size();
     if (n == 0) return;
-    // Settled, and the playback has only moved held layers' times on since: the inputs
-    // gathered below would match the last ones.
-    if (poseValid_ && poseSettled_ && playback_.poseVersion() == poseVersion_) {
-        WritePose();
-        return;
-    }
     inputs_.clear();
     bool settled = true;
     for (int layer = 0; layer < playback_.layerCount(); ++layer) {
@@ -351,8 +356,7 @@ void Animator::ApplyPose() {
         std::swap(inputs_, lastInputs_);
         poseValid_ = true;
     }
-    poseSettled_ = settled;
-    poseVersion_ = playback_.poseVersion();
+    settledAt_ = settled ? playback_.poseVersion() : kNotSettled;
     WritePose();
 }
 
@@ -360,15 +364,19 @@ void Animator::WritePose() {
     Transform* t = nullptr;
     for (const PoseWrite& w : poseWrites_) {
         if (w.property == AnimatedProperty::Alpha) {
-            Write(bindings_[w.binding], w.value);
+            Write(bindings_[w.binding], values_[w.binding]);
             continue;
         }
         if (w.firstOfTransform) t = bindings_[w.binding].transform.get();
-        if (t) Store(*t, w.property, w.value);
+        if (t) Store(*t, w.property, values_[w.binding]);
     }
 }
 
 void Animator::Evaluate() {
+    // The touched bindings are those of the clips sampled; the last ones are in lastInputs_.
+    bool sameClips = poseValid_ && inputs_.size() == lastInputs_.size();
+    for (std::size_t i = 0; sameClips && i < inputs_.size(); ++i)
+        sameClips = inputs_[i].clip == lastInputs_[i].clip;
     const std::size_t n = bindings_.size();
     for (std::size_t b = 0; b < n; ++b) {
         values_[b] = bindings_[b].rest;
@@ -377,6 +385,26 @@ void Animator::Evaluate() {
     for (std::size_t i = 0; i < inputs_.size();) {
         const int layer = inputs_[i].layer;
         const float weight = inputs_[i].layerWeight;
+        if (i + 1 == inputs_.size() || inputs_[i + 1].layer != layer) {
+            // One clip in the layer (the usual case): its bindings are each there once, so
+            // each is blended as it comes, with the same arithmetic as below.
+            const AnimatorPlayback::ClipSample& sample = inputs_[i].sample;
+            const std::vector<int>& map = inputs_[i].clip->bindings;
+            const std::vector<ClipCurve>& curves = sample.clip->curves;
+            for (std::size_t c = 0; c < curves.size(); ++c) {
+                const int b = map[c];
+                if (b < 0) continue;
+                float sum = 0;
+                float cover = 0;
+                sum += sample.weight * curves[c].curve.Evaluate(sample.time);
+                cover += sample.weight;
+                const float layerValue = sum + (1 - cover) * values_[b];
+                values_[b] += (layerValue - values_[b]) * weight;
+                touched_[b] = 1;
+            }
+            ++i;
+            continue;
+        }
         if (++stamp_ == 0) {
             std::fill(seen_.begin(), seen_.end(), 0);
             stamp_ = 1;
@@ -405,6 +433,7 @@ void Animator::Evaluate() {
             touched_[b] = 1;
         }
     }
+    if (sameClips) return;  // the same bindings touched: poseWrites_ still lists them
     poseWrites_.clear();
     std::size_t i = 0;
     for (const std::uint32_t end : writeGroupEnds_) {
@@ -412,7 +441,7 @@ void Animator::Evaluate() {
         for (; i < end; ++i) {
             const int b = writeOrder_[i];
             if (!touched_[b]) continue;
-            poseWrites_.push_back({b, bindings_[b].property, values_[b], first});
+            poseWrites_.push_back({b, bindings_[b].property, first});
             first = false;
         }
     }

@@ -108,7 +108,8 @@ private:
     std::vector<std::string> TargetProblems(bool withEvents) const;
     void ApplyPose();
     void Evaluate();  // works out values_ and touched_ from inputs_
-    void WritePose();  // poseWrites_ to their properties
+    void WritePose();  // the touched values to their properties
+    float StandStill(float speed);  // reports a speed that cannot be played
     float Read(const Binding& b) const;
     void Write(const Binding& b, float value) const;
     static void Store(Transform& t, AnimatedProperty property, float value);
@@ -149,11 +150,10 @@ private:
     // each group ends at its entry of writeGroupEnds_.
     std::vector<int> writeOrder_;
     std::vector<std::uint32_t> writeGroupEnds_;
-    // The last pose's values of the touched bindings, in that order.
+    // The bindings the last pose touched, in that order; rebuilt when other clips play.
     struct PoseWrite {
         int binding = 0;
         AnimatedProperty property = AnimatedProperty::PositionX;
-        float value = 0;
         bool firstOfTransform = false;  // looks the transform up
     };
     std::vector<PoseWrite> poseWrites_;
@@ -170,10 +170,11 @@ private:
     // still hold the pose and only need writing again.
     std::vector<PoseInput> inputs_, lastInputs_;
     bool poseValid_ = false;
-    // Every sample of the last pose was past its clip's settle time, at this pose version of
-    // the playback: while the version stays, later times give the same pose.
-    bool poseSettled_ = false;
-    std::uint64_t poseVersion_ = 0;
+    // The playback's pose version at which every sample of the last pose was past its clip's
+    // settle time (kNotSettled when it was not): while the version stays, later times give
+    // the same pose.
+    static constexpr std::uint64_t kNotSettled = ~std::uint64_t{0};
+    std::uint64_t settledAt_ = kNotSettled;
 
     AnimatorSystem* system_ = nullptr;
     int systemSlot_ = -1;

@@ -127,32 +127,6 @@ void AnimatorPlayback::Reset() {
 
 // ---- the update ---------------------------------------------------------------------
 
-bool AnimatorPlayback::Update(double deltaTime, EventSink& sink) {
-    const int count = layerCount();
-    for (int i = 0; i < count; ++i)
-        if (!Hold(i, deltaTime)) {
-            UpdateFrom(i, deltaTime, sink);
-            return true;
-        }
-    return false;
-}
-
-// Most layers spend most frames held (a clip that has finished, a loop between its events,
-// a state waiting for a parameter): for those the full step would look at every transition
-// only to move the time on, so it is skipped while the time stays short of the next point
-// where something can happen. The time moves exactly as the full step moves it. False when
-// the layer needs the full step.
-bool AnimatorPlayback::Hold(int li, double deltaTime) {
-    LayerPlay& play = play_[li];
-    if (play.current.state < 0) return true;
-    if (!play.held || play.heldParameters != parameterChanges_) return false;
-    if (deltaTime <= 0 || play.heldSpeed <= 0) return true;
-    const double target = play.current.local + deltaTime * play.heldSpeed;
-    if (!(target < play.heldUntil)) return false;
-    if (target > play.current.local) play.current.local = target;
-    return true;
-}
-
 // The layers from `first` on, the first of them with the full step.
 void AnimatorPlayback::UpdateFrom(int first, double deltaTime, EventSink& sink) {
     const Asset<AnimatorController> keep = controller_;  // events may replace it

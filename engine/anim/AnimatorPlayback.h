@@ -65,7 +65,15 @@ public:
 
     // Advances every layer by `deltaTime` seconds (the animator's speed already applied).
     // Returns false when every layer was held, so that no event can have been raised.
-    bool Update(double deltaTime, EventSink& sink);
+    bool Update(double deltaTime, EventSink& sink) {
+        const int count = layerCount();
+        for (int i = 0; i < count; ++i)
+            if (!Hold(i, deltaTime)) {
+                UpdateFrom(i, deltaTime, sink);
+                return true;
+            }
+        return false;
+    }
 
     // ---- parameters (by name hash) ----
     const AnimatorParameter* FindParameter(std::int32_t hash) const;
@@ -158,7 +166,21 @@ private:
     };
     int ParameterIndex(std::int32_t hash) const;
     Transition Compile(const AnimatorLayer& layer, const AnimatorTransition& t) const;
-    bool Hold(int layer, double deltaTime);
+    // Most layers spend most frames held (a clip that has finished, a loop between its
+    // events, a state waiting for a parameter): for those the full step would look at every
+    // transition only to move the time on, so it is skipped while the time stays short of the
+    // next point where something can happen. The time moves exactly as the full step moves
+    // it. False when the layer needs the full step.
+    bool Hold(int li, double deltaTime) {
+        LayerPlay& play = play_[li];
+        if (play.current.state < 0) return true;
+        if (!play.held || play.heldParameters != parameterChanges_) return false;
+        if (deltaTime <= 0 || play.heldSpeed <= 0) return true;
+        const double target = play.current.local + deltaTime * play.heldSpeed;
+        if (!(target < play.heldUntil)) return false;
+        if (target > play.current.local) play.current.local = target;
+        return true;
+    }
     void UpdateFrom(int layer, double deltaTime, EventSink& sink);
     Flow StepLayer(int layer, double deltaTime, EventSink& sink);
     void NoteHeld(int layer);

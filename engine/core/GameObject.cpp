@@ -64,6 +64,7 @@ std::size_t GameObject::SiblingIndex() const {
 
 void GameObject::SetSiblingIndex(std::size_t index) {
     auto& list = parent_ ? parent_->children_ : scene()->roots_;
+    ++world_->hierarchyVersion_;
     std::size_t from = SiblingIndex();
     index = std::min(index, list.size() - 1);
     auto self = std::move(list[from]);
@@ -106,6 +107,7 @@ Component* GameObject::Attach(const TypeInfo& type) {
     c->gameObject_ = this;
     c->type_ = &type;
     components_.emplace_back(c);
+    ++world_->hierarchyVersion_;
     if (!transform_) transform_ = dynamic_cast<Transform*>(c);
     return c;
 }

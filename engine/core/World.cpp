@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 
@@ -107,6 +108,10 @@ void World::MomentList::Run(int which) {
 // ---- construction ----
 
 World::World() : active_(std::make_unique<Scene>("", -1)) {
+    // Each world counts from its own base, so a version seen in one world never turns up in
+    // another one built later at the same address.
+    static std::atomic<std::uint64_t> nextBase{0};
+    hierarchyVersion_ = nextBase.fetch_add(std::uint64_t{1} << 32, std::memory_order_relaxed);
     previous_ = g_current;
     g_current = this;
     auto start = std::chrono::steady_clock::now();
@@ -147,6 +152,7 @@ double World::RealTimeNow() const { return realClock_(); }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent,
                                 const TypeInfo* transformType) {
+    ++hierarchyVersion_;
     auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* raw = object.get();
     if (parent) {
@@ -289,6 +295,7 @@ void World::TearDown(GameObject& o) {
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& o) {
+    ++hierarchyVersion_;
     auto& list = o.parent_ ? o.parent_->children_ : o.scene()->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -314,6 +321,7 @@ void World::DestroyNow(Component& c) {
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
+    ++hierarchyVersion_;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -410,6 +418,7 @@ void World::TraceLoad(TraceSink& sink, std::string_view scene, bool known) {
 
 void World::PerformSceneLoad(int buildIndex) {
     pendingLoad_.reset();
+    ++hierarchyVersion_;
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(catalog_[static_cast<std::size_t>(buildIndex)].name,
                                       buildIndex);

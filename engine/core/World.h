@@ -148,6 +148,10 @@ public:
         });
         return found;
     }
+    // Moves on whenever an object or a component is added or removed, an object moves in the
+    // hierarchy (new parent, sibling order, scene) or a scene loads; switching objects on or off
+    // leaves it. A cache of what a walk by type finds is good while this stays the same.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     // Every object of the active scene, then of the persistent scene, depth first.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     // The same walk; `visit` returns whether to go into the object's children.
@@ -251,6 +255,7 @@ private:
     std::vector<ObjectId> batchRoots_;
     int batchDepth_ = 0;
     std::uint32_t batchEpoch_ = 1;
+    std::uint64_t hierarchyVersion_ = 0;
     bool quitRequested_ = false;
     MomentList fixedUpdate_, update_, lateUpdate_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;  // in declared order

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#endif
 
 namespace sdlfront::blit {
 
@@ -75,11 +78,77 @@ int BlendFours(const Uint32*, Uint32*, int) {
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define SF_BLEND_EIGHTS 1
+// Eight pixels at a time where the processor has AVX2: BlendFours in twice the width.
+__attribute__((target("avx2"))) __m256i BlendLanes(__m256i s16, __m256i t16) {
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m256i colour = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(s16, a),
+                         _mm256_mullo_epi16(t16, _mm256_sub_epi16(_mm256_set1_epi16(256), a))),
+        8);
+    const __m256i grown = _mm256_add_epi16(
+        a,
+        _mm256_srli_epi16(_mm256_mullo_epi16(t16, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8));
+    return _mm256_or_si256(_mm256_andnot_si256(alphaLanes, colour),
+                           _mm256_and_si256(alphaLanes, grown));
+}
+
+__attribute__((target("avx2"))) int BlendEights(const Uint32* source, Uint32* target, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, byte);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(clear)) == 0xff) continue;
+        const __m256i swapped =
+            _mm256_or_si256(_mm256_andnot_si256(_mm256_set1_epi32(0x00ff00ff), s),
+                            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(s, 16), byte),
+                                            _mm256_slli_epi32(_mm256_and_si256(s, byte), 16)));
+        auto* to = reinterpret_cast<__m256i*>(target + i);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(opaque)) == 0xff) {
+            _mm256_storeu_si256(to, swapped);
+            continue;
+        }
+        const __m256i t = _mm256_loadu_si256(to);
+        const __m256i kept =
+            _mm256_or_si256(_mm256_and_si256(opaque, swapped), _mm256_andnot_si256(opaque, t));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(clear, opaque))) == 0xff) {
+            _mm256_storeu_si256(to, kept);
+            continue;
+        }
+        // Unpacking and packing keep to 128-bit halves, so the pixels come back in order.
+        const __m256i mixed = _mm256_packus_epi16(
+            BlendLanes(_mm256_unpacklo_epi8(swapped, zero), _mm256_unpacklo_epi8(t, zero)),
+            BlendLanes(_mm256_unpackhi_epi8(swapped, zero), _mm256_unpackhi_epi8(t, zero)));
+        const __m256i partial =
+            _mm256_andnot_si256(_mm256_or_si256(clear, opaque), _mm256_set1_epi32(-1));
+        _mm256_storeu_si256(to, _mm256_or_si256(_mm256_and_si256(partial, mixed),
+                                                _mm256_andnot_si256(partial, kept)));
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // RGBA32 image pixels (ABGR8888 words) blended onto ARGB8888 ones, rounded as SDL's blitter
 // rounds: a colour moves by (source - target) * alpha / 256, floored; alpha grows by
 // target * (255 - alpha) / 256. Fully clear pixels leave the target, opaque ones replace it.
 void BlendRow(const Uint32* source, Uint32* target, int count) {
-    for (int i = BlendFours(source, target, count); i < count; ++i) {
+    int done = 0;
+#ifdef SF_BLEND_EIGHTS
+    if (HasAvx2()) done = BlendEights(source, target, count);
+#endif
+    done += BlendFours(source + done, target + done, count - done);
+    for (int i = done; i < count; ++i) {
         const Uint32 s = source[i];
         const Uint32 alpha = s >> 24;
         if (alpha == 0) continue;

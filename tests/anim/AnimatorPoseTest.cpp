@@ -216,6 +216,9 @@ TEST_F(PoseTest, ARepeatedPoseNeverLeavesAStaleValue) {
          [](GameObject&, FakeAlpha&, Animator& a) { a.Play("Rise", 0, 0); }, x, 5},
         {"an upper layer weighed in", "Rise",
          [](GameObject&, FakeAlpha&, Animator& a) { a.SetLayerWeight(1, 0.5f); }, x, 20},
+        {"another clip took over", "Rise",
+         [](GameObject&, FakeAlpha&, Animator& a) { a.Play("Wave", 0, 0); },
+         [](GameObject& o, FakeAlpha&) { return o.transform()->localPosition.y; }, 1},
         {"a curve that repeats past its keys", "Wave",  // 2.25 s is a quarter into a repeat
          [](GameObject&, FakeAlpha&, Animator&) {},
          [](GameObject& o, FakeAlpha&) { return o.transform()->localPosition.y; }, 1},

@@ -16,9 +16,10 @@ std::uint32_t* PixelAt(SDL_Surface* s, int x, int y) {
 }
 
 // An image with rows of every kind a blit meets: every alpha, runs of clear and of opaque
-// pixels, edges where the two alternate, and a width that leaves pixels over after fours.
+// pixels, edges where the two alternate, and a width that leaves four and then three pixels
+// over after eights.
 SDL_Surface* Image(Uint32 format) {
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 259, 24, 32, format);
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 263, 24, 32, format);
     for (int y = 0; y < image->h; ++y)
         for (int x = 0; x < image->w; ++x) {
             int alpha = 0;
