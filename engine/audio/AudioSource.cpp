@@ -17,6 +17,7 @@ float ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1
 AudioSource::AudioSource() { oneShots_.reserve(4); }
 
 AudioSource::~AudioSource() {
+    endedCount_.fetch_add(1, std::memory_order_relaxed);
     // Disabling stops every voice first; this is for a source that never heard OnDisable.
     if (system_ && (main_ || !oneShots_.empty())) system_->Forget(*this);
 }

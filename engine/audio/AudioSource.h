@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -56,6 +58,11 @@ public:
     int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
     VoiceId mainVoice() const { return main_; }
 
+    // How many sources have gone so far, in this process. A pointer to a source taken while
+    // this read N still points to that live source while it reads N: a component that looks
+    // at its source every step can keep the pointer instead of resolving its handle.
+    static std::uint64_t endedCount() { return endedCount_.load(std::memory_order_relaxed); }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -81,6 +88,8 @@ private:
     AudioSystem* system_ = nullptr;
     VoiceId main_ = 0;
     std::vector<VoiceId> oneShots_;
+
+    static inline std::atomic<std::uint64_t> endedCount_{0};
 };
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/data/AssetLoaders.h"
@@ -58,14 +56,13 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
     }
 
     Entry entry;
-    std::error_code ec;
     auto loader = AssetLoaders::Find(type);
     if (!loader) {
         entry.error = "no loader for assets of type '" + AssetLoaders::TypeName(type) + "'";
     } else if (!part.empty() && !loader->takesParts) {
         entry.error = "'" + name + "' names a part of a file, but " + loader->typeName +
                       " files have no parts";
-    } else if (!std::filesystem::exists(ContentFile(root_, *normal), ec)) {
+    } else if (struct stat info{}; ::stat(ContentFile(root_, *normal).c_str(), &info) != 0) {
         entry.error = "missing asset file '" + *normal + "'";
     } else {
         // Stamped before it is read: a change while it loads shows at the next use.

@@ -148,29 +148,34 @@ bool CheckContentFile(const std::string& root, std::string_view relative,
 
 namespace {
 
-std::optional<std::string> ReadUpTo(const std::string& root, std::string_view relative,
-                                    std::size_t bytes, std::string& error, std::size_t limit) {
-    std::size_t size = 0;
-    const int fd = OpenContentFile(root, relative, error, limit, size);
-    if (fd < 0) return std::nullopt;
-    FileCloser closer{fd};
-    const std::size_t wanted = std::min(size, bytes);
-    std::string text(wanted, '\0');
+// Reads `wanted` bytes of an open file into `out`; false with `error` set when it fails.
+bool ReadAll(int fd, char* out, std::size_t wanted, std::string& error) {
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd, text.data() + got, wanted - got);
+        const ssize_t n = ::read(fd, out + got, wanted - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = std::string("read failed: ") + std::strerror(errno);
-            return std::nullopt;
+            return false;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     if (got != wanted) {
         error = "the file shrank while it was read";
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<std::string> ReadUpTo(const std::string& root, std::string_view relative,
+                                    std::size_t bytes, std::string& error, std::size_t limit) {
+    std::size_t size = 0;
+    const int fd = OpenContentFile(root, relative, error, limit, size);
+    if (fd < 0) return std::nullopt;
+    FileCloser closer{fd};
+    std::string text(std::min(size, bytes), '\0');
+    if (!ReadAll(fd, text.data(), text.size(), error)) return std::nullopt;
     return text;
 }
 
@@ -186,6 +191,17 @@ std::optional<std::string> ReadContentFileStart(const std::string& root,
                                                 std::string_view relative, std::size_t bytes,
                                                 std::string& error, std::size_t limit) {
     return ReadUpTo(root, relative, bytes, error, limit);
+}
+
+std::optional<ContentBytes> ReadContentBytes(const std::string& root, std::string_view relative,
+                                             std::string& error, std::size_t limit) {
+    std::size_t size = 0;
+    const int fd = OpenContentFile(root, relative, error, limit, size);
+    if (fd < 0) return std::nullopt;
+    FileCloser closer{fd};
+    ContentBytes bytes{std::make_unique_for_overwrite<char[]>(size), size};
+    if (!ReadAll(fd, bytes.data.get(), size, error)) return std::nullopt;
+    return bytes;
 }
 
 std::string ContentFile(std::string_view root, std::string_view path) {

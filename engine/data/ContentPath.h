@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ std::optional<std::string> ReadContentFileStart(const std::string& root,
                                                 std::string_view relative, std::size_t bytes,
                                                 std::string& error,
                                                 std::size_t limit = ContentLimits::kJsonBytes);
+
+// The whole of such a file, read into memory that is not cleared first: for pictures,
+// which are large and only looked at.
+struct ContentBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+std::optional<ContentBytes> ReadContentBytes(const std::string& root, std::string_view relative,
+                                             std::string& error, std::size_t limit);
 
 // The same checks without reading: for files a decoder reads itself, later.
 bool CheckContentFile(const std::string& root, std::string_view relative,

@@ -47,12 +47,9 @@ private:
                 return Object(out, depth + 1);
             case '[':
                 return Array(out, depth + 1);
-            case '"': {
-                std::string text;
-                if (!String(text)) return false;
-                out = std::move(text);
-                return true;
-            }
+            case '"':
+                out = Json::string_t();
+                return String(*out.get_ptr<Json::string_t*>());
             case 't':
                 return Literal("true", 4) && (out = true, true);
             case 'f':

@@ -16,9 +16,9 @@ namespace {
 
 Sprite::Pixels DecodeFile(const std::filesystem::path& root, const std::string& path,
                           std::string& error) {
-    auto bytes = ReadContentFile(root, path, error, ContentLimits::kImageBytes);
+    auto bytes = ReadContentBytes(root, path, error, ContentLimits::kImageBytes);
     if (!bytes) return nullptr;
-    auto image = PngReader::Decode(*bytes, error);
+    auto image = PngReader::Decode(bytes->view(), error);
     if (!image) return nullptr;
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(image->rgba));
 }
@@ -48,11 +48,11 @@ std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) 
                 stamp ? cache.Known(typeid(Sprite), source.path(), *stamp) : nullptr)
             return MakeSprite(source, known->values[0], known->values[1]);
     }
-    auto bytes = source.ReadText(error, ContentLimits::kImageBytes);
+    auto bytes = ReadContentBytes(cache.root(), source.path(), error, ContentLimits::kImageBytes);
     if (!bytes) return nullptr;
-    auto image = PngReader::ReadHeader(*bytes, error);
+    auto image = PngReader::ReadHeader(bytes->view(), error);
     if (!image) return nullptr;
-    if (cache.thorough() && !PngReader::Decode(*bytes, error)) return nullptr;
+    if (cache.thorough() && !PngReader::Decode(bytes->view(), error)) return nullptr;
     if (stamp)
         cache.Remember(typeid(Sprite), source.path(), {*stamp, {image->width, image->height}});
     return MakeSprite(source, image->width, image->height);

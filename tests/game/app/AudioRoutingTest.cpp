@@ -129,6 +129,66 @@ TEST_F(AudioRoutingTest, RegulatorsTakeTheSourceBackToTheSettingAtTheNextStep) {
     }
 }
 
+// A regulator takes its usual step without looking its source up again: whatever changed
+// since (the setting, the source's volume, which kind it follows, which source it has) is
+// still followed within two steps (a new source is found at one step, set at the next).
+TEST_F(AudioRoutingTest, RegulatorsFollowWhateverChangedSinceTheLastStep) {
+    struct Case {
+        const char* what;
+        // Makes the change; returns the source that must now follow the setting.
+        AudioSource* (*change)(testing_support::TestWorld& tw, VolumeRegulator& regulator,
+                               AudioSource& source);
+        float expected;
+    };
+    const Case cases[] = {
+        {"the setting",
+         [](testing_support::TestWorld&, VolumeRegulator&, AudioSource& source) {
+             AccountData::VolumeSounds(0.5f);
+             return &source;
+         },
+         0.5f},
+        {"the source's volume",
+         [](testing_support::TestWorld&, VolumeRegulator&, AudioSource& source) {
+             source.SetVolume(0.9f);
+             return &source;
+         },
+         0.25f},
+        {"the kind of volume",
+         [](testing_support::TestWorld&, VolumeRegulator& regulator, AudioSource& source) {
+             regulator.TypeSound = SliderRegulator::TypeSound::Music;
+             return &source;
+         },
+         0.8f * VolumeRegulator::kMusicScale},
+        {"the source, handed over",
+         [](testing_support::TestWorld& world, VolumeRegulator& regulator, AudioSource&) {
+             auto* other = world->CreateObject("Other")->AddComponent<AudioSource>();
+             regulator.SetSource(other);
+             return other;
+         },
+         0.25f},
+        {"the source, gone and replaced",
+         [](testing_support::TestWorld& world, VolumeRegulator& regulator, AudioSource& source) {
+             world->Destroy(&source);
+             world.Frame();  // gone at the end of this frame
+             return regulator.gameObject()->AddComponent<AudioSource>();
+         },
+         0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AccountData::VolumeSounds(0.25f);
+        AccountData::VolumeMusic(0.8f);
+        GameObject* o = tw->CreateObject("Source");
+        auto* source = o->AddComponent<AudioSource>();
+        auto* regulator = o->AddComponent<VolumeRegulator>();
+        tw.Frames(2);
+        ASSERT_FLOAT_EQ(source->volume(), 0.25f);
+        AudioSource* followed = c.change(tw, *regulator, *source);
+        tw.Frames(2);
+        EXPECT_FLOAT_EQ(followed->volume(), c.expected);
+    }
+}
+
 TEST_F(AudioRoutingTest, RegulatorWithoutASourceLooksEveryStepAndSetsNothing) {
     GameObject* o = tw->CreateObject("Lonely");
     o->AddComponent<VolumeRegulator>();
