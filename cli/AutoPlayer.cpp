@@ -31,7 +31,9 @@
 #include "game/level/Level.h"
 #include "game/level/MoveScript.h"
 #include "game/level/props/ShowOtherObject.h"
+#include "game/menu/Menu.h"
 #include "game/menu/RateWindow.h"
+#include "game/menu/StartSceneButton.h"
 
 namespace cli {
 
@@ -142,6 +144,7 @@ AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript)
 AutoPlayer::AutoPlayer(GameHost& host, std::ostream& transcript, Settings settings)
     : host_(host), transcript_(transcript), settings_(settings), levels_(index_),
       popups_(index_), clicks_(index_), orders_(index_), showProps_(index_), movers_(index_),
+      menus_(index_), startButtons_(index_),
       miniGames_(host, index_, [this](Vec2 p, const std::string& line) { Tap(p, line); },
                  [this](GameObject& o) { return ReachablePoint(o); }) {}
 
@@ -161,7 +164,7 @@ std::string AutoPlayer::Outcome() const {
                            std::to_string(taps_) + " taps";
 }
 
-std::string AutoPlayer::SceneName() const {
+const std::string& AutoPlayer::SceneName() const {
     return host_.world().activeScene().name();
 }
 
@@ -315,10 +318,13 @@ bool AutoPlayer::TourProps(game::Level& level) {
 
 bool AutoPlayer::OpenHiddenItem(game::Level& level) {
     std::optional<std::vector<game::ShowOtherObject*>> props;  // once there is a finder
+    const Finders* finders = nullptr;                            // once there is an item
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
-        for (GameObject* finder : FindersNow().Get(item.AnimalName, true)) {
-            RefreshHits();  // the opener looks at what covers the finder
+        if (!finders) finders = &FindersNow();
+        for (GameObject* finder : finders->Get(item.AnimalName, true)) {
+            // The opener looks at what covers a finder on show; a tap point looks for itself.
+            if (finder->activeInHierarchy()) RefreshHits();
             if (!props) props = showProps_.Active(host_.world());
             auto choice = PropPlayer::OpenerOf(host_.world(), *props, *finder,
                                                [this](GameObject& o) { return ReachablePoint(o); });
@@ -332,9 +338,11 @@ bool AutoPlayer::OpenHiddenItem(game::Level& level) {
 }
 
 bool AutoPlayer::TapNextItem(game::Level& level) {
+    const Finders* finders = nullptr;  // once there is an item to find
     for (const game::AnimalObject& item : level.CurrentItems()) {
         if (item.IsShown) continue;
-        for (GameObject* finder : FindersNow().Get(item.AnimalName, false)) {
+        if (!finders) finders = &FindersNow();
+        for (GameObject* finder : finders->Get(item.AnimalName, false)) {
             if (!Tappable(*finder)) continue;
             if (auto point = ReachablePoint(*finder)) {
                 Tap(*point, "tap " + item.AnimalName + " in " + SceneName());
@@ -351,12 +359,13 @@ void AutoPlayer::CatchFinalObject(game::Level& level) {
     const double now = world.time().exactTime;
     struct Target {
         game::MoveScript* mover;
+        engine::Vec3 at;
         float room;  // to the nearest other one
     };
     std::vector<Target> targets;
     for (game::MoveScript* mover : movers_.Active(world))
         if (!mover->gameObject()->isDestroying() && Tappable(*mover->gameObject()))
-            targets.push_back({mover, 0});
+            targets.push_back({mover, {}, 0});
     if (targets.empty()) {
         // Not out yet, or all caught: the level moves on by itself.
         finalSeenSince_ = finalOutOfReachSince_ = -1;
@@ -367,13 +376,13 @@ void AutoPlayer::CatchFinalObject(game::Level& level) {
     // Aim at the one with the most room around it, so that the press and the release land on
     // the same object while it passes another, and let them spread a little first, as a child
     // watches them fly.
+    // Each position read once: a world position is worked out up the whole chain.
+    for (Target& t : targets) t.at = t.mover->transform()->position();
     for (Target& t : targets) {
         t.room = std::numeric_limits<float>::max();
-        const engine::Vec3 at = t.mover->transform()->position();
         for (const Target& other : targets)
             if (other.mover != t.mover)
-                t.room = std::min(t.room, engine::Vec3::Distance(
-                                              at, other.mover->transform()->position()));
+                t.room = std::min(t.room, engine::Vec3::Distance(t.at, other.at));
     }
     std::stable_sort(targets.begin(), targets.end(),
                      [](const Target& a, const Target& b) { return a.room > b.room; });

@@ -17,8 +17,10 @@ class AnimalClick;
 class ChangeCanvasOrder;
 class IconPopupController;
 class Level;
+class Menu;
 class MoveScript;
 class ShowOtherObject;
+class StartSceneButton;
 }  // namespace game
 
 namespace cli {
@@ -113,7 +115,7 @@ private:
     // Taps at a canvas point, says so in the transcript and waits before the next decision.
     void Tap(engine::Vec2 canvasPoint, const std::string& line);
     void Say(const std::string& line);
-    std::string SceneName() const;
+    const std::string& SceneName() const;
 
     GameHost& host_;
     std::ostream& transcript_;
@@ -126,6 +128,8 @@ private:
     Census<game::ChangeCanvasOrder> orders_;
     Census<game::ShowOtherObject> showProps_;
     Census<game::MoveScript> movers_;
+    Census<game::Menu> menus_;
+    Census<game::StartSceneButton> startButtons_;
     MiniGamePlayer miniGames_;
     mutable bool hitsFresh_ = false;
     std::unique_ptr<Finders> finders_;  // null until a decision needs them

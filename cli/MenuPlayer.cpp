@@ -36,7 +36,7 @@ bool Completed(int level) {
 
 bool AutoPlayer::InMenu() {
     engine::World& world = host_.world();
-    auto* menu = world.FindObjectOfType<game::Menu>();
+    auto* menu = menus_.FirstActive(world);
     if (!menu) return false;
 
     // The splash: nothing to do but watch it.
@@ -67,7 +67,7 @@ bool AutoPlayer::InMenu() {
 
     // The level buttons, by the level they open.
     std::vector<std::pair<int, engine::GameObject*>> buttons;
-    for (auto* start : world.FindObjectsOfType<game::StartSceneButton>())
+    for (auto* start : startButtons_.Active(world))
         buttons.emplace_back(game::Utils::BuildIndex(start->_sceneType) - 1, start->gameObject());
     std::stable_sort(buttons.begin(), buttons.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

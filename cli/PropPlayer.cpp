@@ -39,22 +39,23 @@ bool Usable(const GameObject& object) {
     return object.activeInHierarchy() && !object.isDestroying() && (!button || button->CanReact());
 }
 
-// What the tap of a show/hide prop takes out of the way.
-std::vector<const GameObject*> Hides(const game::ShowOtherObject& prop) {
-    std::vector<const GameObject*> hidden;
-    if (prop.IsHideMainObject && !prop.IsToggle) hidden.push_back(prop.gameObject());
+// Whether the tap of a show/hide prop takes out of the way something `covered` lies in.
+bool HidesAny(const game::ShowOtherObject& prop, const GameObject* covered) {
+    if (prop.IsHideMainObject && !prop.IsToggle && Within(covered, prop.gameObject())) return true;
     for (const auto& o : prop.HideOther)
-        if (o) hidden.push_back(o.get());
-    return hidden;
+        if (o && Within(covered, o.get())) return true;
+    return false;
 }
 
-// What it brings out.
-std::vector<const GameObject*> Shows(const game::ShowOtherObject& prop) {
-    std::vector<const GameObject*> shown;
-    if (prop.NewGameObject) shown.push_back(prop.NewGameObject.get());
+// Whether it brings out something switched off that `target` lies in.
+bool ShowsAny(const game::ShowOtherObject& prop, const GameObject* target) {
+    auto shows = [target](const GameObject* shown) {
+        return !shown->activeSelf() && Within(target, shown);
+    };
+    if (prop.NewGameObject && shows(prop.NewGameObject.get())) return true;
     for (const auto& o : prop.ShowOther)
-        if (o) shown.push_back(o.get());
-    return shown;
+        if (o && shows(o.get())) return true;
+    return false;
 }
 
 bool CallsProp(const engine::BoundEvent& event) {
@@ -104,13 +105,10 @@ std::optional<PropPlayer::Choice> PropPlayer::OpenerOf(
         GameObject* own = prop->gameObject();
         if (!Usable(*own) || Within(&target, own)) continue;
         bool helps = false;
-        if (!target.activeInHierarchy()) {
-            for (const GameObject* shown : Shows(*prop))
-                if (!shown->activeSelf() && Within(&target, shown)) helps = true;
-        } else if (cover) {
-            for (const GameObject* hidden : Hides(*prop))
-                if (Within(cover, hidden)) helps = true;
-        }
+        if (!target.activeInHierarchy())
+            helps = ShowsAny(*prop, &target);
+        else if (cover)
+            helps = HidesAny(*prop, cover);
         if (!helps) continue;
         if (auto point = reach(*own)) return Choice{own, *point};
     }

@@ -76,6 +76,27 @@ int ILog(std::uint32_t v) {
     return static_cast<int>(std::bit_width(v));
 }
 
+// A sparse codebook gives each entry a flag bit, followed by five bits of length when set.
+// For every twelve bits: how many whole entries they hold, and in how many bits.
+struct SparseStep {
+    std::uint8_t entries = 0, bits = 0;
+};
+constexpr std::array<SparseStep, 4096> MakeSparseSteps() {
+    std::array<SparseStep, 4096> steps{};
+    for (unsigned v = 0; v < 4096; ++v) {
+        unsigned used = 0, entries = 0;
+        for (;;) {
+            const unsigned size = ((v >> used) & 1) ? 6 : 1;
+            if (used + size > 12) break;
+            used += size;
+            ++entries;
+        }
+        steps[v] = {static_cast<std::uint8_t>(entries), static_cast<std::uint8_t>(used)};
+    }
+    return steps;
+}
+constexpr std::array<SparseStep, 4096> kSparseSteps = MakeSparseSteps();
+
 // Vorbis headers are bit fields packed from the low bit of each byte up. A read past the end
 // fails the reader for good and gives 0.
 class Bits {
@@ -88,11 +109,7 @@ public:
             failed_ = true;
             return 0;
         }
-        const std::size_t byte = static_cast<std::size_t>(pos_ >> 3);
-        const std::size_t end = std::min(byte + 5, size_);
-        std::uint64_t window = 0;
-        for (std::size_t i = byte; i < end; ++i)
-            window |= std::uint64_t{data_[i]} << (8 * (i - byte));
+        const std::uint64_t window = Window(static_cast<std::size_t>(pos_ >> 3));
         const int shift = static_cast<int>(pos_ & 7);
         pos_ += static_cast<std::uint64_t>(n);
         return static_cast<std::uint32_t>((window >> shift) & ((std::uint64_t{1} << n) - 1));
@@ -106,18 +123,52 @@ public:
     // The lengths of a sparse codebook: per entry a flag, and five bits of length when set.
     void SkipSparseLengths(std::uint32_t entries) {
         std::uint64_t pos = pos_;
-        for (std::uint32_t i = 0; i < entries && !failed_; ++i) {
-            if (pos >= bits_)
-                failed_ = true;
-            else
-                pos += 1 + 5 * ((data_[pos >> 3] >> (pos & 7)) & 1);
+        std::uint32_t i = 0;
+        while (i < entries && pos < bits_) {
+            // 57 bits or more from the window, taken twelve at a time while whole entries
+            // fit, then one entry at a time.
+            std::uint64_t window = Window(static_cast<std::size_t>(pos >> 3)) >> (pos & 7);
+            for (int used = 0; used <= 45 && i < entries;) {
+                const SparseStep step = kSparseSteps[window & 0xfff];
+                if (step.entries > entries - i) {
+                    const int bits = (window & 1) ? 6 : 1;
+                    window >>= bits;
+                    used += bits;
+                    pos += static_cast<std::uint64_t>(bits);
+                    ++i;
+                    continue;
+                }
+                i += step.entries;
+                window >>= step.bits;
+                used += step.bits;
+                pos += step.bits;
+            }
         }
-        if (pos > bits_) failed_ = true;
-        if (!failed_) pos_ = pos;
+        if (i < entries || pos > bits_)
+            failed_ = true;
+        else
+            pos_ = pos;
     }
     bool ok() const { return !failed_; }
 
 private:
+    // The eight bytes from `byte` on as one number, the first the lowest; zeros past the end.
+    std::uint64_t Window(std::size_t byte) const {
+        std::uint64_t window = 0;
+        if (size_ - byte >= 8) {
+            std::memcpy(&window, data_ + byte, 8);
+            if constexpr (std::endian::native == std::endian::big) {
+                std::uint64_t swapped = 0;
+                for (int i = 0; i < 8; ++i) swapped = swapped << 8 | ((window >> (8 * i)) & 0xff);
+                window = swapped;
+            }
+            return window;
+        }
+        for (std::size_t i = byte; i < size_; ++i)
+            window |= std::uint64_t{data_[i]} << (8 * (i - byte));
+        return window;
+    }
+
     const unsigned char* data_;
     std::size_t size_;
     std::uint64_t bits_, pos_ = 0;

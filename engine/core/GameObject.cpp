@@ -18,6 +18,7 @@ GameObject::~GameObject() {
     // Children first, then components in reverse order of addition (the transform last).
     children_.clear();
     while (!components_.empty()) components_.pop_back();
+    Transform::NoteHierarchyChange();
 }
 
 Scene* GameObject::scene() const {
@@ -91,6 +92,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         scene_ = targetScene ? targetScene : &world_->activeScene();
         scene_->roots_.push_back(std::move(self));
     }
+    Transform::NoteHierarchyChange();
     if (worldPositionStays) {
         transform_->SetPosition(worldPosition);
         transform_->SetRotationZ(worldRotation);
@@ -109,6 +111,7 @@ Component* GameObject::Attach(const TypeInfo& type) {
     components_.emplace_back(c);
     ++world_->hierarchyVersion_;
     if (!transform_) transform_ = dynamic_cast<Transform*>(c);
+    Transform::NoteHierarchyChange();
     return c;
 }
 

@@ -44,7 +44,7 @@ Affine2D Transform::LocalMatrix() const {
     return Affine2D::TRS(localPosition.xy(), localEulerAngles.z, localScale.xy());
 }
 
-Affine2D Transform::LocalToWorld() const {
+Affine2D Transform::WorkOutWorldMap(bool /*keep*/) const {
     const Transform* p = parent();
     return p ? p->CarryUp(LocalMatrix()) : LocalMatrix();
 }
@@ -55,20 +55,47 @@ Affine2D Transform::CarryUp(const Affine2D& below) const {
     return p ? p->CarryUp(m) : m;
 }
 
-void Transform::AppendLocalMapInputs(std::vector<std::uint32_t>& out) const {
-    AppendBits(out, localPosition, localEulerAngles, localScale);
+bool Transform::RefreshLocalKey() const {
+    if (PlainKeyDiffers() == 0) return false;
+    KeepPlainKey();
+    return true;
 }
 
-void Transform::AppendWorldMapInputs(std::vector<std::uint32_t>& out) const {
+Transform::SteadyReads::SteadyReads() : outer_(steadyPass_) {
+    steadyPass_ = steadyPasses_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Transform::SteadyReads::~SteadyReads() { steadyPass_ = outer_; }
+
+std::uint64_t Transform::NewestStampUp(bool recheck) const {
+    const std::uint64_t pass = steadyPass_;
+    std::uint64_t newest = 0;
     for (const Transform* t = this; t; t = t->parent()) {
-        const auto address = reinterpret_cast<std::uintptr_t>(t);
-        out.push_back(static_cast<std::uint32_t>(address));
-        out.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(address) >> 32));
-        const std::size_t start = out.size();
-        out.push_back(0);  // how many words this one adds: no two chains read the same
-        t->AppendLocalMapInputs(out);
-        out[start] = static_cast<std::uint32_t>(out.size() - start);
+        if (recheck || pass == 0 || t->checkedIn_ != pass) {
+            if (t->RefreshLocalKey())
+                t->stamp_ = stamps_.fetch_add(1, std::memory_order_relaxed) + 1;
+            t->checkedIn_ = pass;
+        }
+        newest = t->stamp_ > newest ? t->stamp_ : newest;
     }
+    return newest;
+}
+
+bool Transform::WorldMapKept() const {
+    // Stamps only grow, so any transform up the chain whose bits differ from what the map
+    // was worked out from now holds a stamp newer than the map's.
+    return worldEpoch_ == hierarchyEpoch() && NewestStampUp(false) == worldStamp_;
+}
+
+Affine2D Transform::LocalToWorld() const {
+    if (WorldMapKept()) return world_;
+    const std::uint64_t epoch = hierarchyEpoch();
+    world_ = WorkOutWorldMap(true);
+    // Stamped as working it out left the fields (rect transforms bring their two positions
+    // in step), so that the next call finds them unchanged.
+    worldStamp_ = NewestStampUp(true);
+    worldEpoch_ = epoch;
+    return world_;
 }
 
 Vec3 Transform::position() const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <cstddef>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -20,6 +22,13 @@ struct Affine2D {
 
 // Position, rotation (degrees about z) and scale relative to the parent object. The game is
 // 2D: z of positions is carried along but does not enter the world map.
+//
+// The world map is kept between calls. Its fields are public and written directly (by game
+// code, animators and the loader), so nothing tells a transform it moved: instead each
+// transform remembers the bits of the fields its local map reads and takes a new stamp from
+// one ever-growing counter when they differ, and the kept map stands while no transform up
+// the chain took a stamp newer than the map's and the hierarchy's shape (parents, components)
+// did not change since.
 class Transform : public Component {
 public:
     Vec3 localPosition;
@@ -33,11 +42,11 @@ public:
 
     // The local map that places this object in its parent's space.
     virtual Affine2D LocalMatrix() const;
-    virtual Affine2D LocalToWorld() const;
-    // Appends, bit for bit, everything LocalToWorld is worked out from: each transform up
-    // the chain and the state its local map reads. Equal inputs give the same map and the
-    // same side effects, so a cache that compares them knows when to work it out again.
-    void AppendWorldMapInputs(std::vector<std::uint32_t>& out) const;
+    // The product of every LocalMatrix up the chain, bottom up; kept while nothing it is
+    // worked out from changes.
+    Affine2D LocalToWorld() const;
+    // The same worked out afresh, whatever is kept.
+    Affine2D WorkOutLocalToWorld() const { return WorkOutWorldMap(false); }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -45,22 +54,91 @@ public:
     void SetRotationZ(float worldDegrees);
     Vec3 lossyScale() const;
 
+    // Moves on whenever an object anywhere gains or loses a parent or a component. What only
+    // the hierarchy's shape decides (a canvas above, the body a collider belongs to) can be
+    // kept while it stands still.
+    static std::uint64_t hierarchyEpoch() { return epoch_.load(std::memory_order_relaxed); }
+    static void NoteHierarchyChange() { epoch_.fetch_add(1, std::memory_order_relaxed); }
+
+    // While one lives on this thread, each transform compares its fields with the bits seen
+    // last only once: for a loop that reads many world maps and runs no code in between that
+    // could write a transform's fields (the contact search of a physics step). Working a map
+    // out again in it still takes note of what that changed.
+    class SteadyReads {
+    public:
+        SteadyReads();
+        ~SteadyReads();
+        SteadyReads(const SteadyReads&) = delete;
+        SteadyReads& operator=(const SteadyReads&) = delete;
+
+    private:
+        std::uint64_t outer_;
+    };
+
     static void Describe(TypeBuilder<Transform>& t);
 
 protected:
+    // Works out the world map; `keep` also keeps what a subclass serves from alongside it.
+    virtual Affine2D WorkOutWorldMap(bool keep) const;
     // `below`, a map into this transform's space, carried on into the world: the same
     // products in the same order as LocalToWorld's, so the same bits.
     virtual Affine2D CarryUp(const Affine2D& below) const;
-    // The fields of this transform alone that its local map reads.
-    virtual void AppendLocalMapInputs(std::vector<std::uint32_t>& out) const;
-    // The bits of a few vectors' floats, in one go.
-    template <class... V>
-    static void AppendBits(std::vector<std::uint32_t>& out, const V&... v) {
-        static_assert(((sizeof(V) % sizeof(float) == 0) && ...));
-        std::size_t at = out.size();
-        out.resize(at + ((sizeof(V) / sizeof(float)) + ...));
-        ((std::memcpy(out.data() + at, &v, sizeof(V)), at += sizeof(V) / sizeof(float)), ...);
+    // Compares the fields this transform's local map reads, and whatever else decides what
+    // working it out changes, with the bits seen last time and keeps the new bits; true when
+    // they differed.
+    virtual bool RefreshLocalKey() const;
+    // Whether the kept world map (and what WorkOutWorldMap(true) kept with it) is still the
+    // one working it out would give.
+    bool WorldMapKept() const;
+
+    // Nonzero when the bits of `a` and `b` differ: eight bytes at a time, in registers (a
+    // memcmp call or a loop of words costs several times more on keys this small).
+    template <class T>
+    static std::uint64_t Differ(const T& a, const T& b) {
+        static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+        const auto* x = reinterpret_cast<const unsigned char*>(&a);
+        const auto* y = reinterpret_cast<const unsigned char*>(&b);
+        std::uint64_t differ = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= sizeof(T); at += 8) {
+            std::uint64_t u, v;
+            std::memcpy(&u, x + at, 8);
+            std::memcpy(&v, y + at, 8);
+            differ |= u ^ v;
+        }
+        if constexpr (sizeof(T) % 8 != 0) {
+            std::uint32_t u, v;
+            std::memcpy(&u, x + at, 4);
+            std::memcpy(&v, y + at, 4);
+            differ |= u ^ v;
+        }
+        return differ;
     }
+    // The plain transform's share of RefreshLocalKey, for subclasses that add to it.
+    std::uint64_t PlainKeyDiffers() const {
+        return Differ(localKey_.position, localPosition) |
+               Differ(localKey_.eulerAngles, localEulerAngles) | Differ(localKey_.scale, localScale);
+    }
+    void KeepPlainKey() const { localKey_ = {localPosition, localEulerAngles, localScale}; }
+
+private:
+    // The newest stamp up the chain; `recheck` compares every transform's fields even in
+    // steady reads.
+    std::uint64_t NewestStampUp(bool recheck) const;
+
+    struct LocalKey {
+        Vec3 position, eulerAngles, scale;
+    };
+    static inline std::atomic<std::uint64_t> epoch_{1};  // 0 marks "never worked out"
+    static inline std::atomic<std::uint64_t> stamps_{0};
+    static inline std::atomic<std::uint64_t> steadyPasses_{0};
+    static inline thread_local std::uint64_t steadyPass_ = 0;  // 0: not in steady reads
+    mutable LocalKey localKey_{};
+    mutable std::uint64_t stamp_ = 0;
+    mutable std::uint64_t checkedIn_ = 0;  // the steady pass its fields were last compared in
+    mutable Affine2D world_;
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t worldEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -302,6 +302,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& o) {
     list.erase(it);
     o.parent_ = nullptr;
     o.scene_ = nullptr;
+    Transform::NoteHierarchyChange();
     return owned;
 }
 
@@ -321,6 +322,7 @@ void World::DestroyNow(Component& c) {
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
+    Transform::NoteHierarchyChange();
     ++hierarchyVersion_;
 }
 

@@ -199,7 +199,7 @@ std::optional<ContentBytes> ReadContentBytes(const std::string& root, std::strin
     const int fd = OpenContentFile(root, relative, error, limit, size);
     if (fd < 0) return std::nullopt;
     FileCloser closer{fd};
-    ContentBytes bytes{std::make_unique_for_overwrite<char[]>(size), size};
+    ContentBytes bytes{std::unique_ptr<char[]>(new char[size]), size};  // left uncleared
     if (!ReadAll(fd, bytes.data.get(), size, error)) return std::nullopt;
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "engine/data/FieldReader.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -91,6 +92,14 @@ std::optional<Color> ParseHexColor(std::string_view s) {
     return Color(channels[0], channels[1], channels[2], channels[3]);
 }
 
+// "12]": the end of a list entry's field path.
+void AppendIndex(std::string& path, std::size_t index) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    path.append(digits, end);
+    path += ']';
+}
+
 bool IsIndex(std::string_view s) {
     if (s.empty() || s.size() > 9) return false;
     for (char c : s)
@@ -137,8 +146,13 @@ void FieldReader::ReadFields(const TypeInfo& type, void* object, const Json& fie
         Report(prefix, "expected an object of fields" + Got(fields));
         return;
     }
+    // One path string for all the fields, each written over the last: most are longer than
+    // a string holds without allocating.
+    std::string path = prefix.empty() ? std::string() : prefix + ".";
+    const std::size_t stem = path.size();
     for (const auto& [name, value] : fields.items()) {
-        std::string path = prefix.empty() ? name : prefix + "." + name;
+        path.resize(stem);
+        path += name;
         const FieldInfo* field = type.FindField(name);
         if (!field) {
             Report(path, "unknown field");
@@ -233,9 +247,13 @@ void FieldReader::ReadValue(const FieldType& type, void* address, const Json& v,
             // The file gives the whole list: every entry starts from its type's defaults.
             type.listResize(address, 0);
             type.listResize(address, v.size());
-            for (std::size_t i = 0; i < v.size(); ++i)
-                ReadValue(*type.element, type.listAt(address, i), v[i],
-                          field + "[" + std::to_string(i) + "]");
+            std::string at = field + "[";
+            const std::size_t stem = at.size();
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                at.resize(stem);
+                AppendIndex(at, i);
+                ReadValue(*type.element, type.listAt(address, i), v[i], at);
+            }
             return;
         }
         case FieldKind::Record:
@@ -362,7 +380,8 @@ void FieldReader::ReadAsset(const FieldType& type, void* address, const Json& v,
     if (!v.is_string()) return Report(field, "expected an asset path" + Got(v));
     if (!assets_) return Report(field, "assets cannot be loaded here");
     std::string error;
-    auto asset = assets_->Load(type.assetType, v.get<std::string>(), diagnostics_, error);
+    auto asset =
+        assets_->Load(type.assetType, v.get_ref<const std::string&>(), diagnostics_, error);
     if (!asset) return Report(field, error);
     type.setAsset(address, std::move(asset));
 }

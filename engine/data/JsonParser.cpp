@@ -1,9 +1,11 @@
 #include "engine/data/JsonParser.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -20,8 +22,10 @@ namespace {
 // message, so both agree on every document and every error.
 class QuickReader {
 public:
-    explicit QuickReader(std::string_view text)
-        : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+        const char* point = std::localeconv()->decimal_point;
+        decimalPoint_ = point && *point ? *point : '.';
+    }
 
     std::optional<Json> Document() {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // a BOM
@@ -301,9 +305,18 @@ private:
             while (p_ != end_ && IsDigit(*p_)) ++p_;
         }
         if (real) {
-            double value = 0;
-            const auto [at, ec] = std::from_chars(start, p_, value);
-            if (ec != std::errc() || at != p_ || !std::isfinite(value)) return false;
+            // strtod, as the general parser reads doubles (with the locale's decimal point),
+            // on a terminated copy; numbers in content are short.
+            char text[64];
+            const auto length = static_cast<std::size_t>(p_ - start);
+            if (length >= sizeof text) return false;
+            std::memcpy(text, start, length);
+            text[length] = '\0';
+            if (decimalPoint_ != '.')
+                if (char* dot = std::strchr(text, '.')) *dot = decimalPoint_;
+            char* end = nullptr;
+            const double value = std::strtod(text, &end);
+            if (end != text + length || !std::isfinite(value)) return false;
             out = value;
         } else if (negative) {
             std::int64_t value = 0;
@@ -321,6 +334,7 @@ private:
 
     const char* p_;
     const char* end_;
+    char decimalPoint_ = '.';
     // By depth; each list stays where it is while deeper ones are added.
     std::vector<std::unique_ptr<std::vector<std::pair<std::string, Json>>>> members_;
 };

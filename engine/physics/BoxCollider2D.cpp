@@ -4,13 +4,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Portability.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
-Shape2D BoxCollider2D::WorldShape() const {
-    return Shape2D::Box(transform()->LocalToWorld(), offset, size);
+Shape2D BoxCollider2D::ShapeIn(const Affine2D& toWorld) const {
+    return Shape2D::Box(toWorld, offset, size);
 }
 
 void BoxCollider2D::Awake() {
@@ -23,11 +22,7 @@ void BoxCollider2D::Awake() {
     size = fixed;
 }
 
-void BoxCollider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
-    Collider2D::AppendShapeInputs(out);
-    out.push_back(compat::BitCast<std::uint32_t>(size.x));
-    out.push_back(compat::BitCast<std::uint32_t>(size.y));
-}
+Vec2 BoxCollider2D::ShapeParameters() const { return size; }
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
     t.Name("BoxCollider2D");

@@ -9,13 +9,13 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
 
-    Shape2D WorldShape() const override;
     void Awake() override;
 
     static void Describe(TypeBuilder<BoxCollider2D>& t);
 
 protected:
-    void AppendShapeInputs(std::vector<std::uint32_t>& out) const override;
+    Shape2D ShapeIn(const Affine2D& toWorld) const override;
+    Vec2 ShapeParameters() const override;
 };
 
 }  // namespace engine

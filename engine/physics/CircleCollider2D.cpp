@@ -4,13 +4,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Portability.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
-Shape2D CircleCollider2D::WorldShape() const {
-    return Shape2D::Circle(transform()->LocalToWorld(), offset, radius);
+Shape2D CircleCollider2D::ShapeIn(const Affine2D& toWorld) const {
+    return Shape2D::Circle(toWorld, offset, radius);
 }
 
 void CircleCollider2D::Awake() {
@@ -22,10 +21,7 @@ void CircleCollider2D::Awake() {
     radius = fixed;
 }
 
-void CircleCollider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
-    Collider2D::AppendShapeInputs(out);
-    out.push_back(compat::BitCast<std::uint32_t>(radius));
-}
+Vec2 CircleCollider2D::ShapeParameters() const { return {radius, 0}; }
 
 void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {
     t.Name("CircleCollider2D");

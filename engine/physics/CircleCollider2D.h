@@ -10,13 +10,13 @@ class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
 
-    Shape2D WorldShape() const override;
     void Awake() override;
 
     static void Describe(TypeBuilder<CircleCollider2D>& t);
 
 protected:
-    void AppendShapeInputs(std::vector<std::uint32_t>& out) const override;
+    Shape2D ShapeIn(const Affine2D& toWorld) const override;
+    Vec2 ShapeParameters() const override;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Portability.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -13,27 +14,23 @@ Collider2D::~Collider2D() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return gameObject()->GetComponentInParent<Rigidbody2D>();
-}
-
-void Collider2D::AppendShapeInputs(std::vector<std::uint32_t>& out) const {
-    out.push_back(compat::BitCast<std::uint32_t>(offset.x));
-    out.push_back(compat::BitCast<std::uint32_t>(offset.y));
+    // Which objects are its ancestors and which components they carry decide it.
+    const std::uint64_t epoch = Transform::hierarchyEpoch();
+    if (bodyEpoch_ != epoch) {
+        body_ = gameObject()->GetComponentInParent<Rigidbody2D>();
+        bodyEpoch_ = epoch;
+    }
+    return body_;
 }
 
 const Shape2D& Collider2D::CurrentShape() const {
-    // Reused: one collider's inputs are a few dozen words, read every step.
-    thread_local std::vector<std::uint32_t> now;
-    now.clear();
-    AppendShapeInputs(now);
-    transform()->AppendWorldMapInputs(now);
-    if (now == shapeInputs_ && !now.empty()) return shape_;
-    shape_ = WorldShape();
-    // As working it out left them (rect transforms bring their two positions in step), so
-    // that the next call finds them equal when nothing changed since.
-    shapeInputs_.clear();
-    AppendShapeInputs(shapeInputs_);
-    transform()->AppendWorldMapInputs(shapeInputs_);
+    const Affine2D toWorld = transform()->LocalToWorld();
+    const ShapeKey now{toWorld, offset, ShapeParameters()};
+    // Bit for bit: the shape is a function of these alone.
+    if (shapeKept_ && std::memcmp(&now, &shapeKey_, sizeof now) == 0) return shape_;
+    shape_ = ShapeIn(toWorld);
+    shapeKey_ = now;
+    shapeKept_ = true;
     return shape_;
 }
 

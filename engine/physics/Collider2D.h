@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Shape2D.h"
 
 namespace engine {
@@ -26,8 +26,8 @@ public:
     // The body this collider belongs to: the nearest one on its object or its ancestors.
     Rigidbody2D* attachedRigidbody() const;
     // Where the collider is in the world now, from its object's transform.
-    virtual Shape2D WorldShape() const = 0;
-    // The same, worked out again only when a transform up the chain or the collider's own
+    Shape2D WorldShape() const { return ShapeIn(transform()->LocalToWorld()); }
+    // The same, worked out again only when its object's world map or the collider's own
     // fields changed since the last call (the physics step asks every collider every step,
     // and most never move).
     const Shape2D& CurrentShape() const;
@@ -37,8 +37,10 @@ public:
     void OnDisable() override;
 
 protected:
-    // The collider's own fields its shape is worked out from.
-    virtual void AppendShapeInputs(std::vector<std::uint32_t>& out) const;
+    // The shape under the map from the object's space to the world.
+    virtual Shape2D ShapeIn(const Affine2D& toWorld) const = 0;
+    // The subclass's own fields the shape is worked out from (a box's size, a radius).
+    virtual Vec2 ShapeParameters() const = 0;
     template <class T>
     static void DescribeCommon(TypeBuilder<T>& t) {
         t.Field("isTrigger", &Collider2D::isTrigger);
@@ -49,8 +51,16 @@ private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;
     std::int32_t slot_ = -1;
-    mutable std::vector<std::uint32_t> shapeInputs_;  // what shape_ was worked out from
+    struct ShapeKey {
+        Affine2D toWorld;
+        Vec2 offset, parameters;
+    };
+    mutable ShapeKey shapeKey_{};  // what shape_ was worked out from
+    mutable bool shapeKept_ = false;
     mutable Shape2D shape_;
+    // The body, as of the hierarchy epoch it was found in.
+    mutable Rigidbody2D* body_ = nullptr;
+    mutable std::uint64_t bodyEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -101,8 +102,10 @@ bool PhysicsSystem::Entry::operator==(const Entry& o) const {
            trigger == o.trigger && std::memcmp(&shape, &o.shape, sizeof shape) == 0;
 }
 
-void PhysicsSystem::FindContacts() {
-    entries_.swap(previous_);
+void PhysicsSystem::GatherEntries() {
+    // Nothing but this loop runs until it ends: colliders that share parents compare their
+    // fields once.
+    const Transform::SteadyReads steady;
     entries_.clear();
     for (Collider2D* c : colliders_) {
         if (!c->isActiveAndEnabled()) continue;
@@ -112,6 +115,11 @@ void PhysicsSystem::FindContacts() {
         if (body && !body->isActiveAndEnabled()) body = nullptr;
         entries_.push_back({c, c->id(), body, body && body->isMoving(), c->isTrigger, shape});
     }
+}
+
+void PhysicsSystem::FindContacts() {
+    entries_.swap(previous_);
+    GatherEntries();
     // Nothing moved, came or went since the last step: the same contacts go on, none begins.
     if (entries_ == previous_ && !contactsChanged_) {
         began_.clear();

@@ -67,6 +67,7 @@ private:
     void Remove(Collider2D& collider);
     void QueueMove(Rigidbody2D& body);
     void ApplyMoves();
+    void GatherEntries();
     void FindContacts();
     void Deliver(Collider2D& self, Collider2D& other);
     void DeliverTo(GameObject& object, Collider2D& other);

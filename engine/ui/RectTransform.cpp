@@ -50,11 +50,26 @@ RectTransform* RectTransform::Of(const GameObject* object) {
     return object ? ComponentCast<RectTransform>(object->transform()) : nullptr;
 }
 
+void RectTransform::FindCanvases() const {
+    // Only which objects carry a canvas decides these, so they hold while the hierarchy does.
+    const std::uint64_t epoch = hierarchyEpoch();
+    if (canvasEpoch_ == epoch) return;
+    hasCanvas_ = gameObject()->GetComponent<Canvas>() != nullptr;
+    bool screen = hasCanvas_;
+    for (const GameObject* o = gameObject()->parent(); o && screen; o = o->parent())
+        if (o->GetComponent<Canvas>()) screen = false;
+    screenCanvas_ = screen;
+    canvasEpoch_ = epoch;
+}
+
 bool RectTransform::isScreenCanvas() const {
-    if (!gameObject()->GetComponent<Canvas>()) return false;
-    for (const GameObject* o = gameObject()->parent(); o; o = o->parent())
-        if (o->GetComponent<Canvas>()) return false;
-    return true;
+    FindCanvases();
+    return screenCanvas_;
+}
+
+bool RectTransform::hasCanvas() const {
+    FindCanvases();
+    return hasCanvas_;
 }
 
 Rect RectTransform::parentRect() const {
@@ -64,8 +79,20 @@ Rect RectTransform::parentRect() const {
     return kCenteredCanvasRect;
 }
 
+Rect RectTransform::ParentRectAfresh() const {
+    Transform* p = parent();
+    if (!p) return kCanvasRect;
+    if (auto* r = ComponentCast<RectTransform>(p)) return r->RectAfresh();
+    return kCenteredCanvasRect;
+}
+
 Rect RectTransform::rect() const {
-    return isScreenCanvas() ? kCenteredCanvasRect : RectIn(parentRect());
+    if (WorldMapKept()) return keptRect_;
+    return RectAfresh();
+}
+
+Rect RectTransform::RectAfresh() const {
+    return isScreenCanvas() ? kCenteredCanvasRect : RectIn(ParentRectAfresh());
 }
 
 Rect RectTransform::RectIn(const Rect& parent) const {
@@ -120,49 +147,63 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
     const Affine2D world = LocalToWorld();
-    const Rect r = rect();
+    const Rect r = keptRect_;  // kept with the map just read
     return {world.Apply({r.xMin(), r.yMin()}), world.Apply({r.xMin(), r.yMax()}),
             world.Apply({r.xMax(), r.yMax()}), world.Apply({r.xMax(), r.yMin()})};
 }
 
 Affine2D RectTransform::LocalMatrix() const {
+    // A kept map stands for inputs on which working it out again changes nothing, so
+    // serving the kept local map skips no bringing in step either.
+    if (WorldMapKept()) return keptLocal_;
     if (isScreenCanvas()) {
         const Affine2D screen = Translation(kCanvasRect.center());
         Transform* p = parent();
         return p ? p->LocalToWorld().Inverse() * screen : screen;
     }
-    return PlaceIn(parentRect(), false).local;
+    return PlaceIn(ParentRectAfresh(), false).local;
 }
 
 template <class Use>
-void RectTransform::ForEachLocalUp(Use&& use) const {
-    constexpr std::size_t kKept = 32;  // deeper chains are kept on the heap
+Rect RectTransform::ForEachLocalUp(Use&& use) const {
+    constexpr std::size_t kKept = 16;  // deeper chains are kept on the heap
     struct Link {
         const Transform* transform;
         const RectTransform* rect;  // null for a plain transform
         bool hasCanvas;
-        Rect parentRect;  // the rect it is anchored in
         bool screenCanvas;
+        Rect parentRect;  // the rect it is anchored in
     };
-    std::array<Link, kKept> kept;
+    // Filled as the walk goes: not worth clearing first.
+    union Slot {
+        Link link;
+        Slot() {}
+    };
+    Slot kept[kKept];
     std::vector<Link> deep;
     std::size_t depth = 0;
     for (const Transform* t = this; t; t = t->parent()) {
-        if (depth == kKept) deep.assign(kept.begin(), kept.end());
-        const Link link{t, ComponentCast<RectTransform>(const_cast<Transform*>(t)),
-                        t->gameObject()->GetComponent<Canvas>() != nullptr, {}, false};
+        if (depth == kKept)
+            for (const Slot& slot : kept) deep.push_back(slot.link);
+        const auto* rect = ComponentCast<RectTransform>(const_cast<Transform*>(t));
+        const Link link{t, rect,
+                        rect ? rect->hasCanvas()
+                             : t->gameObject()->GetComponent<Canvas>() != nullptr,
+                        false, {}};
         if (depth < kKept)
-            kept[depth] = link;
+            kept[depth].link = link;
         else
             deep.push_back(link);
         ++depth;
     }
-    Link* chain = depth > kKept ? deep.data() : kept.data();
+    const auto at = [&](std::size_t i) -> Link& {
+        return depth > kKept ? deep[i] : kept[i].link;
+    };
     // From the root down, as parentRect and isScreenCanvas would find them for each.
     Rect inParent = kCanvasRect;
     bool canvasAbove = false;
     for (std::size_t i = depth; i-- > 0;) {
-        Link& link = chain[i];
+        Link& link = at(i);
         link.parentRect = inParent;
         link.screenCanvas = link.rect && link.hasCanvas && !canvasAbove;
         inParent = !link.rect || link.screenCanvas ? kCenteredCanvasRect
@@ -170,7 +211,7 @@ void RectTransform::ForEachLocalUp(Use&& use) const {
         canvasAbove = canvasAbove || link.hasCanvas;
     }
     for (std::size_t i = 0; i < depth; ++i) {
-        const Link& link = chain[i];
+        const Link& link = at(i);
         if (!link.rect) {
             use(link.transform->LocalMatrix());
         } else if (link.screenCanvas) {
@@ -181,15 +222,18 @@ void RectTransform::ForEachLocalUp(Use&& use) const {
             use(link.rect->PlaceIn(link.parentRect, false).local);
         }
     }
+    return inParent;  // after the walk down, this one's own rect
 }
 
-Affine2D RectTransform::LocalToWorld() const {
+Affine2D RectTransform::WorkOutWorldMap(bool keep) const {
     Affine2D m;
     bool first = true;
-    ForEachLocalUp([&](const Affine2D& local) {
+    const Rect own = ForEachLocalUp([&](const Affine2D& local) {
+        if (first && keep) keptLocal_ = local;
         m = first ? local : local * m;
         first = false;
     });
+    if (keep) keptRect_ = own;
     return m;
 }
 
@@ -209,13 +253,22 @@ RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenC
     return {Projected(position, localEulerAngles, localScale), RectIn(parent), facing};
 }
 
-void RectTransform::AppendLocalMapInputs(std::vector<std::uint32_t>& out) const {
-    // With what the last Resolve left: equal inputs then also bring the same in step.
-    AppendBits(out, localPosition, localEulerAngles, localScale, anchorMin, anchorMax, sizeDelta,
-               pivot, anchoredPosition_, resolvedLocal_, resolvedAnchored_, resolvedReference_);
-    out.push_back(resolved_ ? 1 : 0);
-    // A canvas here makes a screen canvas of it unless there is one above, on any object.
-    out.push_back(!gameObject()->GetComponent<Canvas>() ? 0 : isScreenCanvas() ? 2 : 1);
+bool RectTransform::RefreshLocalKey() const {
+    // With what the last Resolve left: equal bits then also bring the same in step.
+    const std::uint32_t resolved = resolved_ ? 1 : 0;
+    const std::uint64_t differ =
+        PlainKeyDiffers() | Differ(rectKey_.anchorMin, anchorMin) |
+        Differ(rectKey_.anchorMax, anchorMax) | Differ(rectKey_.sizeDelta, sizeDelta) |
+        Differ(rectKey_.pivot, pivot) | Differ(rectKey_.anchored, anchoredPosition_) |
+        Differ(rectKey_.resolvedLocal, resolvedLocal_) |
+        Differ(rectKey_.resolvedAnchored, resolvedAnchored_) |
+        Differ(rectKey_.resolvedReference, resolvedReference_) |
+        Differ(rectKey_.resolved, resolved);
+    if (differ == 0) return false;
+    KeepPlainKey();
+    rectKey_ = {anchorMin,       anchorMax,         sizeDelta,          pivot,   anchoredPosition_,
+                resolvedLocal_, resolvedAnchored_, resolvedReference_, resolved};
+    return true;
 }
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {

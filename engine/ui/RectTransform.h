@@ -59,9 +59,6 @@ public:
     bool isScreenCanvas() const;
 
     Affine2D LocalMatrix() const override;
-    // The same map as the product of every LocalMatrix up the chain, with each ancestor's
-    // rect worked out once instead of again for every transform below it.
-    Affine2D LocalToWorld() const override;
 
     // Where the rect lands given its parent's rect, for walks over a hierarchy that carry the
     // parent's rect down instead of looking it up for every object.
@@ -75,15 +72,22 @@ public:
     static void Describe(TypeBuilder<RectTransform>& t);
 
 protected:
+    // The product of every LocalMatrix up the chain, with each ancestor's rect worked out
+    // once instead of again for every transform below it; kept with this one's local map
+    // and rect.
+    Affine2D WorkOutWorldMap(bool keep) const override;
     Affine2D CarryUp(const Affine2D& below) const override;
-    void AppendLocalMapInputs(std::vector<std::uint32_t>& out) const override;
+    bool RefreshLocalKey() const override;
 
 private:
     // Calls `use` with the local map of this transform and of each one above it in turn, as
-    // each one's LocalMatrix gives it.
+    // each one's LocalMatrix gives it; returns this one's rect.
     template <class Use>
-    void ForEachLocalUp(Use&& use) const;
+    Rect ForEachLocalUp(Use&& use) const;
     Rect RectIn(const Rect& parentRect) const;
+    // rect() and parentRect() without looking at what is kept.
+    Rect RectAfresh() const;
+    Rect ParentRectAfresh() const;
     Vec2 AnchorReference(const Rect& parentRect) const;
     // Brings localPosition and anchoredPosition in step and returns the local position.
     Vec2 Resolve(const Rect& parentRect) const;
@@ -96,6 +100,23 @@ private:
     mutable Vec2 resolvedAnchored_;
     mutable Vec2 resolvedReference_;
     mutable bool resolved_ = false;
+
+    struct RectKey {
+        Vec2 anchorMin, anchorMax, sizeDelta, pivot, anchored, resolvedLocal, resolvedAnchored,
+            resolvedReference;
+        std::uint32_t resolved;
+    };
+    mutable RectKey rectKey_{};
+    // Kept with the world map, and valid with it.
+    mutable Affine2D keptLocal_;
+    mutable Rect keptRect_;
+    // Whether its object carries a canvas and whether that makes a screen canvas of it, as
+    // of the hierarchy epoch they were found in.
+    void FindCanvases() const;
+    bool hasCanvas() const;
+    mutable std::uint64_t canvasEpoch_ = 0;
+    mutable bool hasCanvas_ = false;
+    mutable bool screenCanvas_ = false;
 };
 
 }  // namespace engine

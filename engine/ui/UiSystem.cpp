@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -101,11 +102,9 @@ void UiSystem::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
-std::uint8_t UiSystem::KindOf(const Component& c) {
-    // A table by type slot: this runs for every component of every object on each walk.
+std::uint8_t UiSystem::LearnKind(const Component& c) {
     const std::uint32_t slot = c.type().slot;
     if (slot >= kinds_.size()) kinds_.resize(slot + 1, kUnknownKind);
-    if (kinds_[slot] != kUnknownKind) return kinds_[slot];
     std::uint8_t kind = kOther;
     if (dynamic_cast<const Canvas*>(&c))
         kind = kCanvas;
@@ -144,7 +143,10 @@ const std::vector<UiSystem::Element>& UiSystem::Refresh() {
 void UiSystem::Visit(GameObject& object, const Context& above) {
     if (!object.activeSelf() || object.isDestroying()) return;
 
-    bool hasCanvas = false, hasGraphic = false;
+    bool hasCanvas = false;
+    // The enabled graphics, in component order; more than fit here are looked for again below.
+    Graphic* graphics[4];
+    std::size_t graphicCount = 0;
     const Canvas* canvas = nullptr;  // enabled
     const TapReceiver* receiver = nullptr;
     float groupAlpha = 1;
@@ -166,8 +168,10 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
             groupsRestart = groupsRestart || group.ignoreParentGroups;
         } else if (kind == kReceiver) {
             receiver = static_cast<const TapReceiver*>(&c);
-        } else {
-            hasGraphic = true;
+        } else if (kind == kGraphic) {
+            if (graphicCount < std::size(graphics))
+                graphics[graphicCount] = static_cast<Graphic*>(owned.get());
+            ++graphicCount;
         }
     }
 
@@ -193,18 +197,20 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
     here.blocksRaycasts = (groupsRestart || above.blocksRaycasts) && groupBlocks;
     if (receiver) here.ignoreReversed = receiver->ignoreReversedGraphics;
 
-    if (hasGraphic && rt) {
+    if (graphicCount > std::size(graphics) && rt) {
         for (const auto& owned : object.components()) {
             Component& c = *owned;
             if (KindOf(c) == kGraphic && c.enabled() && !c.isDestroying())
                 AddElement(static_cast<Graphic&>(c), here);
         }
+    } else if (rt) {
+        for (std::size_t i = 0; i < graphicCount; ++i) AddElement(*graphics[i], here);
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), here);
 }
 
 void UiSystem::AddElement(Graphic& graphic, const Context& here) {
-    Element e;
+    Element& e = elements_.emplace_back();
     e.graphic = &graphic;
     e.toWorld = here.world;
     e.rect = here.rect;
@@ -214,10 +220,9 @@ void UiSystem::AddElement(Graphic& graphic, const Context& here) {
     e.facesAway = here.facing <= 0;
     const Affine2D& m = here.world;
     const bool invertible = m.a * m.d - m.b * m.c != 0;  // else it is seen edge-on
-    if (invertible) e.toLocal = m.Inverse();
     e.hittable = graphic.raycastTarget && here.blocksRaycasts && invertible && e.rect.width > 0 &&
                  e.rect.height > 0 && !(e.facesAway && here.ignoreReversed);
-    elements_.push_back(e);
+    if (e.hittable) e.toLocal = m.Inverse();  // only hit tests map back
 }
 
 const UiSystem::Element* UiSystem::HitTest(Vec2 p) const {

@@ -36,7 +36,7 @@ public:
     struct Element {
         Graphic* graphic = nullptr;  // valid until the end of the frame
         Affine2D toWorld;            // the graphic's own space -> world (canvas) space
-        Affine2D toLocal;
+        Affine2D toLocal;            // world -> own space, for hittable elements only
         Rect rect;             // in its own space
         Rect bounds;           // around it, in world space
         float groupAlpha = 1;  // the canvas groups above, multiplied
@@ -73,7 +73,14 @@ private:
 
     void Visit(GameObject& object, const Context& above);
     void AddElement(Graphic& graphic, const Context& here);
-    std::uint8_t KindOf(const Component& component);
+    // A table by type slot: this runs for every component of every object on each walk.
+    std::uint8_t KindOf(const Component& component) {
+        const std::uint32_t slot = component.type().slot;
+        if (slot < kinds_.size() && kinds_[slot] != kUnknownKind) [[likely]]
+            return kinds_[slot];
+        return LearnKind(component);
+    }
+    std::uint8_t LearnKind(const Component& component);
     void PointerDown(const PointerEvent& event);
     void PointerUp(const PointerEvent& event);
     void Drag(const PointerEvent& event);

@@ -68,6 +68,7 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
         {"a key given twice", R"({"a": 1, "b": 2, "a": {"x": [3]}})", true},
         {"integers by sign", "[0, -0, 7, -7, 18446744073709551615, -9223372036854775808]", true},
         {"doubles", "[0.5, -1.25e-3, 1E+2, 2e0, 4.9e-324, 1.7976931348623157e308, 0.1]", true},
+        {"a double that underflows to zero", "1e-400", true},
         {"escapes", R"(["\"\\\/\b\f\n\r\t", "\u00e9\u4e2d\uD83D\uDE00", "a\u0000b"])", true},
         {"UTF-8 as it is", "[\"caf\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80\"]", true},
         {"a byte order mark and spacing", "\xef\xbb\xbf \t\r\n{ \"a\" :\n[ 1 , 2 ] }\n", true},
@@ -76,7 +77,6 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
         // Left to the general parser: what it makes of them differs or is an error.
         {"an integer too large", "18446744073709551616", false},
         {"a negative integer too large", "-9223372036854775809", false},
-        {"a double too small", "1e-400", false},
         {"a double too large", "1e400", false},
         {"nesting past the limit", "[" + deep + "]", false, true},
         {"a trailing comma", "[1, 2,]", false},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
@@ -132,6 +135,129 @@ TEST(ColliderShapeCacheTest, TheKeptShapeIsAlwaysTheOneWorkedOutAfresh) {
             ASSERT_TRUE(SameBits(kept, c->WorldShape())) << c->gameObject()->name();
         }
     }
+}
+
+// Each way a collider's shape or body can change, one at a time: the kept shape and the kept
+// body are the ones found afresh.
+TEST(ColliderShapeCacheTest, EachWayOfChangingAShapeOrABodyIsSeen) {
+    struct Scene {
+        testing_support::TestWorld tw{0.02};
+        GameObject* holder = tw->CreateObject("Holder");
+        GameObject* parent = tw->CreateObject("Parent", holder);
+        GameObject* boxed = tw->CreateObject("Boxed", parent);
+        GameObject* ball = tw->CreateObject("Ball", parent);
+        GameObject* elsewhere = tw->CreateObject("Elsewhere");
+        engine::BoxCollider2D* box = boxed->AddComponent<engine::BoxCollider2D>();
+        engine::CircleCollider2D* circle = ball->AddComponent<engine::CircleCollider2D>();
+        engine::Rigidbody2D* holderBody = holder->AddComponent<engine::Rigidbody2D>();
+        Scene() {
+            parent->transform()->localPosition = Vec3(5, 5);
+            boxed->transform()->localPosition = Vec3(1, 2);
+            ball->transform()->localPosition = Vec3(-3, 0);
+            elsewhere->transform()->localPosition = Vec3(50, -50);
+            box->size = {4, 2};
+            circle->radius = 1.5f;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"offset", [](Scene& s) { s.box->offset = {0.5f, 0}; s.circle->offset = {0, 1}; }},
+        {"box size", [](Scene& s) { s.box->size.y = 7; }},
+        {"radius", [](Scene& s) { s.circle->radius = 4; }},
+        {"own move", [](Scene& s) { s.boxed->transform()->localPosition.x = 9; }},
+        {"own turn", [](Scene& s) { s.boxed->transform()->localEulerAngles.z = 20; }},
+        {"parent's move", [](Scene& s) { s.parent->transform()->localPosition.y = -4; }},
+        {"parent's scale", [](Scene& s) { s.parent->transform()->localScale = Vec3(3, 1, 1); }},
+        {"grandparent's turn", [](Scene& s) { s.holder->transform()->localEulerAngles.z = 90; }},
+        {"a body's move",
+         [](Scene& s) {
+             s.holderBody->MovePosition({-8, 3});
+             s.tw.Frame();
+         }},
+        {"reparented", [](Scene& s) { s.parent->transform()->SetParent(s.elsewhere->transform()); }},
+        {"a nearer body added", [](Scene& s) { s.parent->AddComponent<engine::Rigidbody2D>(); }},
+        {"the body removed",
+         [](Scene& s) {
+             engine::Destroy(s.holderBody);
+             s.tw.Frame();
+         }},
+        {"moved out from under its body",
+         [](Scene& s) { s.parent->transform()->SetParent(nullptr, false); }},
+        {"moved under a body",
+         [](Scene& s) {
+             s.elsewhere->AddComponent<engine::Rigidbody2D>();
+             s.boxed->transform()->SetParent(s.elsewhere->transform(), false);
+         }},
+    };
+    struct Seen {
+        Shape2D shape;
+        std::string body;
+    };
+    const auto see = [](const Scene& s) {
+        std::vector<Seen> seen;
+        for (const engine::Collider2D* k : {static_cast<engine::Collider2D*>(s.box),
+                                            static_cast<engine::Collider2D*>(s.circle)}) {
+            const engine::Rigidbody2D* body = k->attachedRigidbody();
+            seen.push_back({k->CurrentShape(), body ? body->gameObject()->name() : "none"});
+        }
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Seen> kept, fresh;
+        {
+            Scene s;
+            for (int i = 0; i < 2; ++i) {  // kept by the physics step's reads and by plain ones
+                s.tw.Frame();
+                (void)see(s);
+            }
+            c.change(s);
+            kept = see(s);
+        }
+        {
+            Scene s;  // reads nothing before the change (a frame's physics step would)
+            c.change(s);
+            fresh = see(s);
+        }
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_TRUE(SameBits(kept[i].shape, fresh[i].shape)) << i;
+            EXPECT_EQ(kept[i].body, fresh[i].body) << i;
+        }
+    }
+}
+
+// Colliders under one parent compare its fields once per step. When working one collider's
+// shape out again brings the parent's two positions in step, the others still see it moved.
+TEST(ColliderShapeCacheTest, AParentMovedBeforeAStepMovesEveryColliderUnderIt) {
+    testing_support::TestWorld tw{0.02};
+    GameObject* root = testing_support::CreateUiObject(tw, "Root");
+    root->AddComponent<engine::Canvas>();
+    GameObject* shared = testing_support::CreateUiObject(tw, "Shared", root);
+    std::vector<engine::BoxCollider2D*> triggers;
+    for (const char* name : {"A", "B", "C"}) {
+        GameObject* o = testing_support::CreateUiObject(tw, name, shared);
+        auto* c = o->AddComponent<engine::BoxCollider2D>();
+        c->isTrigger = true;
+        c->size = {20, 20};
+        triggers.push_back(c);
+    }
+    GameObject* mover = tw->CreateObject("Mover");
+    mover->transform()->localPosition = Vec3(1500, 900);
+    mover->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
+    auto* target = mover->AddComponent<engine::BoxCollider2D>();
+    target->size = {60, 60};
+    tw.Frame();
+    engine::PhysicsSystem& physics = engine::PhysicsSystem::For(tw.world());
+    for (const auto* c : triggers) EXPECT_FALSE(physics.IsTouching(*c, *target));
+
+    // A field write: the rect transform takes its anchored position from it at the next read.
+    shared->transform()->localPosition = Vec3(1500 - 960, 900 - 540);
+    tw.Frame();
+    for (const auto* c : triggers)
+        EXPECT_TRUE(physics.IsTouching(*c, *target)) << c->gameObject()->name();
 }
 
 }  // namespace

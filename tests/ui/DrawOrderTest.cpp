@@ -54,6 +54,29 @@ TEST(DrawOrder, SortingOrderThenHierarchy) {
                                                        "Overlay", "Footer", "Loose"}));
 }
 
+// The graphics of one object draw in component order, however many it has; disabled ones
+// are left out.
+TEST(DrawOrder, SeveralGraphicsOfOneObjectInComponentOrder) {
+    for (int count : {2, 4, 5, 7}) {
+        SCOPED_TRACE(count);
+        TestWorld tw;
+        GameObject* canvas = CreateUiObject(tw, "Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* stack = CreateUiObject(tw, "Stack", canvas);
+        std::vector<const Graphic*> drawn;
+        for (int i = 0; i < count; ++i) {
+            auto* image = stack->AddComponent<Image>();
+            if (i == 1)
+                image->SetEnabled(false);
+            else
+                drawn.push_back(image);
+        }
+        std::vector<const Graphic*> listed;
+        for (const auto& e : UiSystem::Of(tw.world()).Refresh()) listed.push_back(e.graphic);
+        EXPECT_EQ(listed, drawn);
+    }
+}
+
 TEST(TapReceiver, GivesItsObjectACanvasOfItsOwn) {
     TestWorld tw;
     GameObject* prop = CreateUiObject(tw, "Prop");
