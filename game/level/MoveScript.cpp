@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/Level.h"
 
@@ -40,11 +41,19 @@ void MoveScript::FixedUpdate() {
     body->MoveRotation(body->rotation() + dt * pace);
 }
 
+namespace {
+
+// Half the longer side of a picture, from the world corners at the ends of its two sides.
+float ReachOfCorners(engine::Vec2 lowerLeft, engine::Vec2 upperLeft, engine::Vec2 lowerRight) {
+    return std::max((upperLeft - lowerLeft).Length(), (lowerRight - lowerLeft).Length()) / 2;
+}
+
+}  // namespace
+
 float MoveScript::Reach(const engine::GameObject& object) {
     if (const auto* rect = engine::RectTransform::Of(&object)) {
         const auto corners = rect->GetWorldCorners();
-        return std::max((corners[1] - corners[0]).Length(), (corners[3] - corners[0]).Length()) /
-               2;
+        return ReachOfCorners(corners[0], corners[1], corners[3]);
     }
     if (const auto* box = object.GetComponent<engine::BoxCollider2D>()) {
         const engine::Vec3 scale = object.transform()->lossyScale();
@@ -63,6 +72,22 @@ struct Wanderer {
     float reach;
 };
 
+// A picture carried by its own body (every wanderer of the game) has its place and its reach
+// from one walk up the transform chain: the body's place is the translation of the world map
+// that also places the picture's corners, the same map, so the same floats, as
+// Rigidbody2D::position and GetWorldCorners would each work out again.
+Wanderer Read(const engine::GameObject& object, const engine::Rigidbody2D& body) {
+    const auto* rect = engine::RectTransform::Of(&object);
+    if (!rect || body.gameObject() != &object)
+        return {&object, &body, body.position(), MoveScript::Reach(object)};
+    const engine::Affine2D world = rect->LocalToWorld();
+    const engine::Rect r = rect->rect();
+    const float reach = ReachOfCorners(world.Apply({r.xMin(), r.yMin()}),
+                                       world.Apply({r.xMin(), r.yMax()}),
+                                       world.Apply({r.xMax(), r.yMin()}));
+    return {&object, &body, {world.tx, world.ty}, reach};
+}
+
 void ReadCrowd(const engine::GameObject& parent, std::vector<Wanderer>& into) {
     for (std::size_t i = 0; i < parent.childCount(); ++i) {
         const engine::GameObject* other = parent.child(i);
@@ -70,7 +95,7 @@ void ReadCrowd(const engine::GameObject& parent, std::vector<Wanderer>& into) {
         const auto* mover = other->GetComponent<MoveScript>();
         const engine::Rigidbody2D* body = mover ? mover->rb.get() : nullptr;
         if (!body) continue;
-        into.push_back({other, body, body->position(), MoveScript::Reach(*other)});
+        into.push_back(Read(*other, *body));
     }
 }
 

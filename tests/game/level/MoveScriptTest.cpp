@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/MoveScript.h"
 #include "tests/game/level/FinderTestKit.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace finder_test {
 namespace {
@@ -180,6 +181,41 @@ TEST_F(MoveScriptCrowdTest, TwoHeadingForEachOtherTurnBackAtArmsLengthAtTheirPac
     EXPECT_GT(closest, 40 - 0.02f * 150 - 1e-3f);
     EXPECT_LT(closest, 40 + 1e-3f);
     EXPECT_GT((At(b) - At(a)).Length(), 200) << "parted again";
+}
+
+// As content makes them: pictures (40 x 30, so a reach of half the longer side) that spin as
+// they go, on a rect off the level's centre.
+TEST_F(MoveScriptCrowdTest, SpinningPicturesTurnBackWhenTheirReachesTouch) {
+    GameObject* pictures = testing_support::CreateUiObject(tw, "FinalPictures", levelObject);
+    testing_support::RectOf(pictures)->SetAnchoredPosition({300, 200});
+    auto picture = [&](Vec2 at, Vec2 dir, int pace) {
+        GameObject* o = testing_support::CreateUiObject(
+            tw, "Picture" + std::to_string(pictures->childCount()), pictures);
+        testing_support::RectOf(o)->sizeDelta = {40, 30};
+        o->AddComponent<engine::Rigidbody2D>();
+        auto* m = o->AddComponent<MoveScript>();
+        m->minspeed = m->maxspeed = pace;
+        planned.push_back({m, at, dir});
+        return m;
+    };
+    MoveScript* a = picture({-100, 0}, {1, 0}, 100);
+    MoveScript* b = picture({100, 0}, {-1, 0}, 50);
+    SetOff();
+    const float touch = MoveScript::Reach(*a->gameObject()) + MoveScript::Reach(*b->gameObject());
+    const Vec2 setOff = At(a);
+    float closest = 1e9f;
+    for (int i = 0; i < 150; ++i) {
+        tw.Frame();
+        if (i == 0) {
+            EXPECT_LT((At(a) - setOff - Vec2(2, 0)).Length(), 1e-3f) << "one step on";
+        }
+        closest = std::min(closest, (At(b) - At(a)).Length());
+    }
+    EXPECT_GT(a->transform()->rotationZ(), 100) << "they spun";
+    EXPECT_LT(a->dir.x, 0);
+    EXPECT_GT(b->dir.x, 0);
+    EXPECT_GT(closest, touch - 0.02f * 150 - 1e-3f);
+    EXPECT_LT(closest, touch + 1e-3f);
 }
 
 TEST_F(MoveScriptCrowdTest, OneGlancingOffAnotherAtRestLeavesItStillAndKeepsItsOwnSpeed) {
