@@ -7,15 +7,22 @@ namespace engine {
 
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using object_detail::Slot;
 
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null id
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
+    // The inline lookup reads the slots through these.
+    void Publish() const {
+        object_detail::slots = slots.data();
+        object_detail::slotCount = static_cast<std::uint32_t>(slots.size());
+    }
+    Registry() { Publish(); }
+    ~Registry() {
+        object_detail::slots = nullptr;
+        object_detail::slotCount = 0;
+    }
 };
 
 Registry& TheRegistry() {
@@ -34,6 +41,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(r.slots.size());
         r.slots.push_back(Slot{});
+        r.Publish();
     }
     r.slots[index].object = this;
     id_ = ObjectId{index, r.slots[index].generation};
@@ -47,14 +55,6 @@ Object::~Object() {
     ++slot.generation;
     r.free.push_back(id_.index);
     --r.live;
-}
-
-Object* Object::Resolve(ObjectId id) {
-    if (!id.index) return nullptr;
-    const Registry& r = TheRegistry();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::LiveCount() { return TheRegistry().live; }

@@ -15,6 +15,19 @@ struct ObjectId {
     constexpr explicit operator bool() const { return index != 0; }
 };
 
+class Object;
+
+namespace object_detail {
+// One slot of the object registry. Every handle dereference looks one up, so the lookup is
+// inline; the registry (Object.cpp) keeps the two names below current.
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+inline const Slot* slots = nullptr;
+inline std::uint32_t slotCount = 0;
+}  // namespace object_detail
+
 // Base of scene objects and components. Registers itself so that weak handles can tell
 // whether it still exists. Main thread only.
 class Object {
@@ -29,7 +42,11 @@ public:
     void set_name(std::string name) { name_ = std::move(name); }
 
     // The live object behind an id, or null once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        if (id.index >= object_detail::slotCount) return nullptr;  // slot 0 holds no object
+        const object_detail::Slot& slot = object_detail::slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // How many objects are alive (tests check that nothing leaks).
     static std::size_t LiveCount();
 

@@ -222,10 +222,10 @@ void Scheduler::ResumeTimers(TimerWheel& wheel, double now) {
 
 void Scheduler::ResumeDue() {
     // Resumed routines add to incomingNextFrame_, never to this list.
-    for (std::size_t i = 0; i < nextFrame_.size(); ++i) {
-        Prefetch(nextFrame_, i);
-        ResumeIfLive(nextFrame_[i]);
-    }
+    // Next-frame waits come back in the order they were begun, which for routines that wait
+    // frame after frame is the order of their records and frames: the cache's own
+    // prefetching follows them, and prefetching here only costs instructions.
+    for (const Waiter& w : nextFrame_) ResumeIfLive(w);
     nextFrame_.clear();
     ResumeTimers(gameTimers_, gameTime);
     ResumeTimers(realTimers_, realTime);

@@ -104,14 +104,20 @@ private:
         const Record& r = records_[w.slot];
         if (r.live && r.generation == w.generation) Resume(w.slot);
     }
-    // Readies the record and frame that a resume `ahead` places on will touch: at 100,000
-    // routines they are out of cache, and the order of timed waits is not memory order.
+    // Readies the record and frame (both of its first two lines) that a resume `ahead`
+    // places on will touch: at 100,000 routines they are out of cache, and the order of
+    // timed waits is not memory order. Always inlined: g++ counts a function that only
+    // prefetches as having no effect and drops the call.
     template <class List>
-    void Prefetch(const List& list, std::size_t i) const {
+    [[gnu::always_inline]] void Prefetch(const List& list, std::size_t i) const {
         constexpr std::size_t kAhead = 8;
         if (i + 2 * kAhead < list.size()) __builtin_prefetch(&records_[list[i + 2 * kAhead].slot]);
-        if (i + kAhead < list.size())
-            __builtin_prefetch(records_[list[i + kAhead].slot].handle.address());
+        if (i + kAhead < list.size()) {
+            const char* frame =
+                static_cast<const char*>(records_[list[i + kAhead].slot].handle.address());
+            __builtin_prefetch(frame);
+            __builtin_prefetch(frame + 64);
+        }
     }
     bool IsStale(std::uint32_t slot, std::uint32_t generation) const {
         const Record& r = records_[slot];

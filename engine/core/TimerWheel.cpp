@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 #include <new>
 
 namespace engine {
 
 namespace {
-constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
 struct Earlier {
     bool operator()(const TimerWheel::Timer& a, const TimerWheel::Timer& b) const {
@@ -16,13 +14,6 @@ struct Earlier {
     }
 };
 }  // namespace
-
-std::uint64_t TimerWheel::TickOf(double seconds) {
-    if (!(seconds < 1e15)) return kNever;  // also NaN
-    if (seconds <= 0) return 0;
-    // Scaling by a power of two is exact, so tick(a) < tick(b) implies a < b.
-    return static_cast<std::uint64_t>(seconds * kTicksPerSecond);
-}
 
 TimerWheel::~TimerWheel() {
     for (Block* chunk : chunks_) ::operator delete(chunk, std::align_val_t{alignof(Block)});
@@ -53,24 +44,6 @@ std::size_t TimerWheel::ReservedBytes() const {
     return chunks_.size() * kBlocksPerChunk * sizeof(Block) +
            (far_.capacity() + merged_.capacity() + moving_.capacity()) * sizeof(Timer) +
            runs_.capacity() * sizeof(std::size_t);
-}
-
-void TimerWheel::Place(const Timer& timer) {
-    std::uint64_t tick = std::max(TickOf(timer.due), now_);
-    std::uint64_t differing = tick ^ now_;
-    int level = differing ? (std::bit_width(differing) - 1) / kBits : 0;
-    if (level >= kLevels) {
-        far_.push_back(timer);
-        return;
-    }
-    std::uint64_t index = (tick >> (level * kBits)) & (kSlots - 1);
-    Append(slots_[level][index], timer);
-    occupied_[level] |= std::uint64_t{1} << index;
-}
-
-void TimerWheel::Insert(const Timer& timer) {
-    ++size_;
-    Place(timer);
 }
 
 // now_ has just entered a new block of level-0 slots: bring the waits of the matching slot

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,7 +27,10 @@ public:
     TimerWheel(const TimerWheel&) = delete;
     TimerWheel& operator=(const TimerWheel&) = delete;
 
-    void Insert(const Timer& timer);
+    void Insert(const Timer& timer) {
+        ++size_;
+        Place(timer);
+    }
     // Appends every timer due by `limit` to `out`, in order.
     void TakeDue(double limit, std::vector<Timer>& out);
     // Drops every timer for which `stale(timer)` holds (stopped routines' waits).
@@ -61,8 +66,31 @@ private:
         bool empty() const { return head == nullptr; }
     };
 
-    static std::uint64_t TickOf(double seconds);
-    void Place(const Timer& timer);
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+    static std::uint64_t TickOf(double seconds) {
+        if (!(seconds < 1e15)) return kNever;  // also NaN
+        if (seconds <= 0) return 0;
+        // Scaling by a power of two is exact, so tick(a) < tick(b) implies a < b.
+        return static_cast<std::uint64_t>(seconds * kTicksPerSecond);
+    }
+    // A wait's level by the bit width of (its tick ^ now): each level spans kBits more bits.
+    static constexpr std::array<std::uint8_t, 65> kLevelOfWidth = [] {
+        std::array<std::uint8_t, 65> levels{};
+        for (int width = 1; width <= 64; ++width)
+            levels[static_cast<std::size_t>(width)] = static_cast<std::uint8_t>((width - 1) / kBits);
+        return levels;
+    }();
+    void Place(const Timer& timer) {
+        const std::uint64_t tick = std::max(TickOf(timer.due), now_);
+        const int level = kLevelOfWidth[static_cast<std::size_t>(std::bit_width(tick ^ now_))];
+        if (level >= kLevels) [[unlikely]] {
+            far_.push_back(timer);
+            return;
+        }
+        const std::uint64_t index = (tick >> (level * kBits)) & (kSlots - 1);
+        Append(slots_[level][index], timer);
+        occupied_[level] |= std::uint64_t{1} << index;
+    }
     void Append(Slot& slot, const Timer& timer) {
         if (!slot.tail || slot.end == slot.tail->timers + kPerBlock) Grow(slot);
         *slot.end++ = timer;
