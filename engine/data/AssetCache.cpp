@@ -67,7 +67,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
     } else {
         // Stamped before it is read: a change while it loads shows at the next use.
         std::optional<FileStamp> stamp;
-        if (loader->kept && !thorough_) stamp = StampOf(ContentFile(root_, *normal));
+        if (loader->kept && !thorough_) stamp = StampOf(info);
         entry.kept = stamp.has_value();
         const std::size_t problems = diagnostics.count();
         loading_.insert(key);
@@ -102,6 +102,10 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
 std::optional<AssetCache::FileStamp> AssetCache::StampOf(const std::string& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return StampOf(info);
+}
+
+AssetCache::FileStamp AssetCache::StampOf(const struct ::stat& info) {
     FileStamp stamp;
     stamp.size = static_cast<std::int64_t>(info.st_size);
     stamp.modified =

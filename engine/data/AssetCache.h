@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/Diagnostics.h"
+
+struct stat;
 
 namespace engine {
 
@@ -65,12 +68,10 @@ public:
     bool DefersClip(std::string_view path) const;
 
     // A file as it is on disk: another size, time or inode means it changed.
-    struct FileStamp {
-        std::int64_t size = 0, modified = 0, inode = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
+    using FileStamp = ContentFileStamp;
     // The stamp of a file (a path as the system takes it), or nothing when it cannot be had.
     static std::optional<FileStamp> StampOf(const std::string& file);
+    static FileStamp StampOf(const struct ::stat& info);
 
     // What a loader learnt from a file's header (a clip's rate, channels and length, a
     // picture's size), kept while the file stays as it was, so that an asset released by one

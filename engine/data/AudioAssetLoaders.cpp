@@ -17,14 +17,15 @@ namespace {
 
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
     // The decoder reads the file itself (now or on first play): check it as content first.
-    if (!CheckContentFile(source.cache().root(), source.path(), error, ContentLimits::kAudioBytes))
+    AssetCache::FileStamp checked;
+    if (!CheckContentFile(source.cache().root(), source.path(), error, ContentLimits::kAudioBytes,
+                          &checked))
         return nullptr;
     // A checking load decodes, so that what only the decoder finds is reported too.
     if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
     if (source.cache().DefersClip(source.path())) return AudioClip::DeferFile(source.file());
     const std::string file = source.file();
-    const auto stamp = AssetCache::StampOf(file);
-    if (!stamp) return AudioClip::OpenFile(file, &error);
+    const std::optional<AssetCache::FileStamp> stamp = checked;
     if (const auto* known = source.cache().Known(typeid(AudioClip), source.path(), *stamp)) {
         const auto& [rate, channels, frames] = known->values;
         return AudioClip::OpenChecked(file, static_cast<int>(rate), static_cast<int>(channels),

@@ -4,8 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#define SF_OPEN_BENEATH 1
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -89,10 +96,67 @@ std::optional<std::string> Resolved(const char* path, int& failure) {
     return out;
 }
 
+int CheckOpened(int fd, std::string& error, std::size_t limit, std::size_t& size,
+                ContentFileStamp* stamp = nullptr);
+
+#ifdef SF_OPEN_BENEATH
+// The quick way to open a content file: the kernel resolves the path from a kept handle on
+// the content folder and refuses anything that would leave it, in one call where resolving
+// it part by part costs one for every folder on the way. The handle is kept per thread
+// while the folder's name still leads to the same folder. -1 whenever it does not simply
+// work (a link out of the folder, a missing file, an older kernel): the long way below
+// then decides, and words the error.
+int OpenBeneath(const std::string& root, std::string_view relative) {
+    struct Kept {
+        std::string root;
+        int folder = -1;
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool unsupported = false;
+        ~Kept() {
+            if (folder >= 0) ::close(folder);
+        }
+    };
+    thread_local Kept kept;
+    if (kept.unsupported) return -1;
+    const char* name = root.empty() ? "." : root.c_str();
+    struct stat info {};
+    if (::stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+    if (kept.folder < 0 || kept.root != root || kept.device != info.st_dev ||
+        kept.inode != info.st_ino) {
+        if (kept.folder >= 0) ::close(kept.folder);
+        kept.folder = ::open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat opened {};
+        // The name may have changed again between the two calls: keep only a folder whose
+        // identity the next stat can confirm.
+        if (kept.folder < 0 || ::fstat(kept.folder, &opened) != 0) {
+            if (kept.folder >= 0) ::close(kept.folder);
+            kept.folder = -1;
+            return -1;
+        }
+        kept.root = root;
+        kept.device = opened.st_dev;
+        kept.inode = opened.st_ino;
+        if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) return -1;
+    }
+    open_how how{};
+    how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const std::string path(relative);
+    const long fd = ::syscall(SYS_openat2, kept.folder, path.c_str(), &how, sizeof how);
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM)) kept.unsupported = true;
+    return fd < 0 ? -1 : static_cast<int>(fd);
+}
+#endif
+
 // Opens `relative` under `root` for reading after the checks every content file passes;
 // -1 with `error` set when one fails. `size` is the file's size.
 int OpenContentFile(const std::string& root, std::string_view relative, std::string& error,
-                    std::size_t limit, std::size_t& size) {
+                    std::size_t limit, std::size_t& size, ContentFileStamp* stamp = nullptr) {
+#ifdef SF_OPEN_BENEATH
+    if (const int fd = OpenBeneath(root, relative); fd >= 0)
+        return CheckOpened(fd, error, limit, size, stamp);
+#endif
     int failure = 0;
     const auto folder = Resolved(root.empty() ? "." : root.c_str(), failure);
     if (!folder) {
@@ -119,6 +183,13 @@ int OpenContentFile(const std::string& root, std::string_view relative, std::str
         error = std::string("cannot be opened: ") + std::strerror(errno);
         return -1;
     }
+    return CheckOpened(fd, error, limit, size, stamp);
+}
+
+// The checks on what an open content file is: a regular file within `limit` bytes. The
+// file, or -1 (closed) with `error` set.
+int CheckOpened(int fd, std::string& error, std::size_t limit, std::size_t& size,
+                ContentFileStamp* stamp) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         error = std::string("cannot be read: ") + std::strerror(errno);
@@ -129,6 +200,11 @@ int OpenContentFile(const std::string& root, std::string_view relative, std::str
                 Megabytes(limit) + " allowed for it";
     } else {
         size = static_cast<std::size_t>(info.st_size);
+        if (stamp)
+            *stamp = {static_cast<std::int64_t>(info.st_size),
+                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                          info.st_mtim.tv_nsec,
+                      static_cast<std::int64_t>(info.st_ino)};
         return fd;
     }
     ::close(fd);
@@ -138,9 +214,9 @@ int OpenContentFile(const std::string& root, std::string_view relative, std::str
 }  // namespace
 
 bool CheckContentFile(const std::string& root, std::string_view relative,
-                      std::string& error, std::size_t limit) {
+                      std::string& error, std::size_t limit, ContentFileStamp* stamp) {
     std::size_t size = 0;
-    const int fd = OpenContentFile(root, relative, error, limit, size);
+    const int fd = OpenContentFile(root, relative, error, limit, size, stamp);
     if (fd < 0) return false;
     ::close(fd);
     return true;

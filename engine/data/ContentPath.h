@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,9 +46,17 @@ struct ContentBytes {
 std::optional<ContentBytes> ReadContentBytes(const std::string& root, std::string_view relative,
                                              std::string& error, std::size_t limit);
 
-// The same checks without reading: for files a decoder reads itself, later.
+// A file as it is on disk: another size, time or inode means it changed.
+struct ContentFileStamp {
+    std::int64_t size = 0, modified = 0, inode = 0;
+    bool operator==(const ContentFileStamp&) const = default;
+};
+
+// The same checks without reading: for files a decoder reads itself, later. `stamp`, when
+// given, gets the stamp of the file that passed them.
 bool CheckContentFile(const std::string& root, std::string_view relative,
-                      std::string& error, std::size_t limit);
+                      std::string& error, std::size_t limit,
+                      ContentFileStamp* stamp = nullptr);
 
 // The file of a content path in the content folder `root`: "content" and "sprites/cow.png"
 // give "content/sprites/cow.png".

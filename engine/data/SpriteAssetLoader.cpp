@@ -41,11 +41,12 @@ std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) 
     // A picture checked before and unchanged since is not read again.
     std::optional<AssetCache::FileStamp> stamp;
     if (!cache.thorough()) {
-        if (!CheckContentFile(cache.root(), source.path(), error, ContentLimits::kImageBytes))
+        AssetCache::FileStamp checked;
+        if (!CheckContentFile(cache.root(), source.path(), error, ContentLimits::kImageBytes,
+                              &checked))
             return nullptr;
-        stamp = AssetCache::StampOf(source.file());
-        if (const auto* known =
-                stamp ? cache.Known(typeid(Sprite), source.path(), *stamp) : nullptr)
+        stamp = checked;
+        if (const auto* known = cache.Known(typeid(Sprite), source.path(), *stamp))
             return MakeSprite(source, known->values[0], known->values[1]);
     }
     auto bytes = ReadContentBytes(cache.root(), source.path(), error, ContentLimits::kImageBytes);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/data/ContentPack.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/Diagnostics.h"
 #include "engine/data/PngReader.h"
 #include "engine/data/SceneLoader.h"
@@ -134,6 +135,53 @@ TEST(ContentLimits, ALinkThatStaysInsideThePackIsFollowed) {
     pack.Scene(R"({"other": "templates/Alias.json"})");
     EXPECT_EQ(pack.Validate(0),
               "checked 1 scene, 2 template files and 0 assets: no problems\n");
+}
+
+// The folder a pack is read from is worked out once and kept: whatever happens to the name
+// between two reads, the second read finds the file the name leads to now.
+TEST(ContentLimits, TheContentFolderIsFollowedWhereverItsNameLeadsNow) {
+    const fs::path base = fs::temp_directory_path() / ("sf-folder-" + std::to_string(getpid()));
+    struct Case {
+        const char* name;
+        // Makes the second pack (whose file says "second") the one `base / "pack"` names.
+        void (*change)(const fs::path& base);
+    };
+    const Case cases[] = {
+        {"the folder swapped for another",
+         [](const fs::path& b) {
+             fs::rename(b / "pack", b / "old");
+             fs::rename(b / "second", b / "pack");
+         }},
+        {"a link to the folder pointed elsewhere",
+         [](const fs::path& b) {
+             fs::rename(b / "pack", b / "first");
+             fs::create_directory_symlink("first", b / "pack");
+             std::string error;
+             ASSERT_TRUE(engine::ReadContentFile((b / "pack").string(), "a.json", error)) << error;
+             fs::remove(b / "pack");
+             fs::create_directory_symlink("second", b / "pack");
+         }},
+        {"the folder moved, its old name a link to it, the new place holding the second",
+         [](const fs::path& b) {
+             fs::rename(b / "pack", b / "moved");
+             fs::create_directory_symlink("moved", b / "pack");
+             std::ofstream(b / "moved/a.json") << "second";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(base);
+        fs::create_directories(base / "pack");
+        fs::create_directories(base / "second");
+        std::ofstream(base / "pack/a.json") << "first";
+        std::ofstream(base / "second/a.json") << "second";
+        const std::string root = (base / "pack").string();
+        std::string error;
+        EXPECT_EQ(engine::ReadContentFile(root, "a.json", error).value_or(error), "first");
+        c.change(base);
+        EXPECT_EQ(engine::ReadContentFile(root, "a.json", error).value_or(error), "second");
+    }
+    fs::remove_all(base);
 }
 
 TEST(ContentLimits, FilesPicturesAndClipsBeyondTheirLimitsAreRefusedUnread) {
