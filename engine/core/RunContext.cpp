@@ -15,6 +15,7 @@ RunContext::RunContext(DefaultTag) {}
 
 RunContext::RunContext() : previous_(g_current.load(std::memory_order_acquire)) {
     g_current.store(this, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 RunContext::~RunContext() {
@@ -22,6 +23,7 @@ RunContext::~RunContext() {
     // Contexts nest like scopes; the previous one (or the default) is current again.
     if (g_current.load(std::memory_order_acquire) == this)
         g_current.store(previous_, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 RunContext& RunContext::Current() {
@@ -61,6 +63,7 @@ void RunContext::Drop(std::size_t slot) {
         destroy = destroyers_[slot];
         std::erase(made_, slot);
     }
+    generation_.fetch_add(1, std::memory_order_acq_rel);
     destroy(v);  // outside the lock: a destructor may use other per-run values
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -40,6 +41,10 @@ public:
     RunContext& operator=(const RunContext&) = delete;
 
     static RunContext& Current();
+    // Grows whenever the current context changes (one is made or goes) or a value is dropped:
+    // a per-run value read while this read N is still the current run's value while it reads
+    // N, so a reader may keep it instead of looking it up again.
+    static std::uint64_t generation() { return generation_.load(std::memory_order_acquire); }
 
     // Destroys this run's value of `state` now (the next use makes it afresh), for what must go
     // before the rest of the run, such as threads that call into the world.
@@ -77,6 +82,8 @@ private:
     std::vector<std::size_t> made_;  // slots in the order their values were made
     std::mutex mutex_;
     RunContext* previous_ = nullptr;
+
+    static inline std::atomic<std::uint64_t> generation_{0};
 };
 
 // One per-run value of type T (see RunContext). Reads and writes go to the current context.

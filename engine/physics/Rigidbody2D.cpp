@@ -49,8 +49,9 @@ void Rigidbody2D::ApplyMove() {
     // A body that was disabled or deactivated since it asked for the move stays put.
     if (isActiveAndEnabled()) {
         Transform* t = transform();
-        if (movePosition_) t->SetPosition(Vec3(targetPosition_.x, targetPosition_.y,
-                                               t->position().z));
+        // The world z is the local one (the world map is 2D).
+        if (movePosition_)
+            t->SetPosition(Vec3(targetPosition_.x, targetPosition_.y, t->localPosition.z));
         if (moveRotation_) t->SetRotationZ(targetRotation_);
     }
     movePosition_ = moveRotation_ = false;

@@ -14,11 +14,13 @@ engine::PerRunEvent AccountData::ShowBannerChanged;
 void AccountData::VolumeSounds(float value) {
     PlayerPrefs::SetFloat(PrefKeys::VolumeSounds, value);
     _volumeSounds = value;
+    _volumeWrites.fetch_add(1, std::memory_order_relaxed);
 }
 
 void AccountData::VolumeMusic(float value) {
     PlayerPrefs::SetFloat(PrefKeys::VolumeMusic, value);
     _volumeMusic = value;
+    _volumeWrites.fetch_add(1, std::memory_order_relaxed);
 }
 
 int AccountData::CompletedLevelsInSession() {
@@ -39,6 +41,7 @@ void AccountData::IsShowBanner(bool value) {
 void AccountData::ResetForNewRun() {
     _volumeSounds = PrefKeys::VolumeSoundsDefault;
     _volumeMusic = PrefKeys::VolumeMusicDefault;
+    _volumeWrites.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/core/PerRunEvent.h"
 #include "engine/core/RunContext.h"
 
@@ -17,6 +20,11 @@ public:
     // Stores the value, then keeps it in memory. No clamping.
     static void VolumeSounds(float value);
     static void VolumeMusic(float value);
+    // Changes whenever the volumes may read differently (a write, a reset, another run):
+    // while it reads the same, so do they.
+    static std::uint64_t VolumesStamp() {
+        return _volumeWrites.load(std::memory_order_relaxed) + engine::RunContext::generation();
+    }
 
     static int CompletedLevelsInSession();
     static void CompletedLevelsInSession(int value);
@@ -32,6 +40,7 @@ public:
 private:
     static engine::PerRun<float> _volumeSounds;
     static engine::PerRun<float> _volumeMusic;
+    static inline std::atomic<std::uint64_t> _volumeWrites{0};
 };
 
 }  // namespace game

@@ -17,14 +17,16 @@ void VolumeRegulator::Apply() {
     if (engine::AudioSource* source = _source.get()) source->SetVolume(Wanted());
 }
 
-void VolumeRegulator::Regulate(float volume) {
+void VolumeRegulator::Regulate() {
     _seen = _source.get();
-    _seenWhileEnded = engine::AudioSource::endedCount();
     if (!_seen) {
         SetSource(GetComponent<engine::AudioSource>());
         return;
     }
-    _seen->SetVolume(volume);
+    _seen->SetVolume(Wanted());
+    _seenAt = Stamp();
+    _seenType = TypeSound;
+    _seenVolume = _seen->volume();
 }
 
 void VolumeRegulator::Describe(engine::TypeBuilder<VolumeRegulator>& t) {

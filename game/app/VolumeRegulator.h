@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "game/app/AccountData.h"
@@ -23,15 +25,14 @@ public:
 
     void Awake() override;
     void Start() override;
-    // Every regulated source, every step: the usual case (the source is the one seen at the
-    // last step and already holds the volume) is decided here, inside the type's batch,
-    // without a call or a handle lookup.
+    // Every regulated source, every step: the usual case (nothing that decides the volume
+    // has changed since the last step, and the source still holds what it was given) is
+    // decided here, inside the type's batch, without a call or a lookup.
     void FixedUpdate() override {
-        const float volume = Wanted();
-        if (_seen && _seenWhileEnded == engine::AudioSource::endedCount() &&
-            volume == _seen->volume() && volume >= 0 && volume <= 1)
+        if (_seen && _seenAt == Stamp() && TypeSound == _seenType &&
+            _seen->volume() == _seenVolume)
             return;
-        Regulate(volume);
+        Regulate();
     }
 
     static void Describe(engine::TypeBuilder<VolumeRegulator>& t);
@@ -42,14 +43,20 @@ private:
                    ? AccountData::VolumeSounds()
                    : AccountData::VolumeMusic() * kMusicScale;
     }
+    // Changes whenever a source may have gone or the volume settings may read differently:
+    // while it reads the same, the seen source lives and the wanted volume is the same.
+    static std::uint64_t Stamp() {
+        return engine::AudioSource::endedCount() + AccountData::VolumesStamp();
+    }
     void Apply();
-    void Regulate(float volume);
+    void Regulate();
 
     engine::Ref<engine::AudioSource> _source;
-    // The source as _source resolved at the last step, and AudioSource::endedCount() then:
-    // good for as long as no source has gone since.
+    // What the last full step saw: _source resolved, Stamp(), the kind, the source's volume.
     engine::AudioSource* _seen = nullptr;
-    std::uint64_t _seenWhileEnded = 0;
+    std::uint64_t _seenAt = 0;
+    SliderRegulator::TypeSound _seenType = SliderRegulator::TypeSound::Sounds;
+    float _seenVolume = 0;
 };
 
 }  // namespace game

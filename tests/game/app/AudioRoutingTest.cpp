@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/RunContext.h"
 #include "engine/core/World.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/ContentService.h"
@@ -11,6 +12,7 @@
 #include "game/app/AudioMixerContainer.h"
 #include "game/app/GamePreferences.h"
 #include "game/app/MusicController.h"
+#include "game/app/PreferenceKeys.h"
 #include "game/app/VoicedSource.h"
 #include "game/app/VolumeRegulator.h"
 #include "tests/support/FreshRun.h"
@@ -147,6 +149,12 @@ TEST_F(AudioRoutingTest, RegulatorsFollowWhateverChangedSinceTheLastStep) {
              return &source;
          },
          0.5f},
+        {"the settings, reset for a new run",
+         [](testing_support::TestWorld&, VolumeRegulator&, AudioSource& source) {
+             AccountData::ResetForNewRun();
+             return &source;
+         },
+         PrefKeys::VolumeSoundsDefault},
         {"the source's volume",
          [](testing_support::TestWorld&, VolumeRegulator&, AudioSource& source) {
              source.SetVolume(0.9f);
@@ -187,6 +195,24 @@ TEST_F(AudioRoutingTest, RegulatorsFollowWhateverChangedSinceTheLastStep) {
         tw.Frames(2);
         EXPECT_FLOAT_EQ(followed->volume(), c.expected);
     }
+}
+
+// The volumes are the current run's: a run begun (and ended) while the world goes on is
+// followed at the next step.
+TEST_F(AudioRoutingTest, RegulatorsFollowTheSettingsOfTheCurrentRun) {
+    AccountData::VolumeSounds(0.25f);
+    GameObject* o = tw->CreateObject("Source");
+    auto* source = o->AddComponent<AudioSource>();
+    o->AddComponent<VolumeRegulator>();
+    tw.Frames(2);
+    ASSERT_FLOAT_EQ(source->volume(), 0.25f);
+    {
+        engine::RunContext inner;
+        tw.Frame();
+        EXPECT_FLOAT_EQ(source->volume(), PrefKeys::VolumeSoundsDefault);
+    }
+    tw.Frame();
+    EXPECT_FLOAT_EQ(source->volume(), 0.25f);
 }
 
 TEST_F(AudioRoutingTest, RegulatorWithoutASourceLooksEveryStepAndSetsNothing) {
