@@ -165,6 +165,7 @@ void Animator::ResolveBindings() {
         writeGroupEnds_.push_back(static_cast<std::uint32_t>(writeOrder_.size()));
     }
     poseWrites_.clear();
+    alphaWrites_.clear();
     values_.assign(n, 0);
     sum_.assign(n, 0);
     cover_.assign(n, 0);
@@ -185,25 +186,27 @@ std::vector<std::string> Animator::TargetProblems(bool withEvents) const {
     if (!controller || !gameObject()) return problems;
     const GameObject& self = *gameObject();
     for (const Asset<AnimationClip>& clip : controller->UniqueClips()) {
-        const std::string prefix = DebugName() + ": clip '" + ClipName(*clip) + "' ";
+        // Worded only for a problem: every animator checks its targets when it first binds.
+        const auto prefix = [&] { return DebugName() + ": clip '" + ClipName(*clip) + "' "; };
         for (const ClipCurve& curve : clip->curves) {
-            const std::string what = std::string("animates ") +
-                                     AnimationClip::PropertyName(curve.property) + " of '" +
-                                     (curve.path.empty() ? self.name() : curve.path) + "'";
+            const auto what = [&] {
+                return prefix() + "animates " + AnimationClip::PropertyName(curve.property) +
+                       " of '" + (curve.path.empty() ? self.name() : curve.path) + "'";
+            };
             const GameObject* object = curve.path.empty() ? &self : self.Find(curve.path);
             if (!object)
-                problems.push_back(prefix + what + ", but the object has no descendant '" +
-                                   curve.path + "'");
+                problems.push_back(what() + ", but the object has no descendant '" + curve.path +
+                                   "'");
             else if (curve.property == AnimatedProperty::Alpha &&
                      !FindAlphaTarget(*object, curve.component))
-                problems.push_back(prefix + what + ", but it has no " +
+                problems.push_back(what() + ", but it has no " +
                                    (curve.component.empty() ? std::string("component")
                                                             : "'" + curve.component + "'") +
                                    " that takes an animated alpha");
         }
         for (const AnimationEvent& event : clip->events)
             if (withEvents && !HasReceiver(self, event.operation))
-                problems.push_back(prefix + "raises '" + event.operation + "' at " +
+                problems.push_back(prefix() + "raises '" + event.operation + "' at " +
                                    FormatNumber(event.time) +
                                    " s, but no component of the object has that operation");
     }
@@ -249,32 +252,30 @@ void Animator::Write(const Binding& b, float value) const {
     if (Transform* t = b.transform.get()) Store(*t, b.property, value);
 }
 
-void Animator::Store(Transform& t, AnimatedProperty property, float value) {
+Animator::Field Animator::FieldOf(AnimatedProperty property) {
     switch (property) {
         case AnimatedProperty::PositionX:
-            t.localPosition.x = value;
-            break;
+            return {&Transform::localPosition, &Vec3::x};
         case AnimatedProperty::PositionY:
-            t.localPosition.y = value;
-            break;
+            return {&Transform::localPosition, &Vec3::y};
         case AnimatedProperty::PositionZ:
-            t.localPosition.z = value;
-            break;
+            return {&Transform::localPosition, &Vec3::z};
         case AnimatedProperty::ScaleX:
-            t.localScale.x = value;
-            break;
+            return {&Transform::localScale, &Vec3::x};
         case AnimatedProperty::ScaleY:
-            t.localScale.y = value;
-            break;
+            return {&Transform::localScale, &Vec3::y};
         case AnimatedProperty::ScaleZ:
-            t.localScale.z = value;
-            break;
+            return {&Transform::localScale, &Vec3::z};
         case AnimatedProperty::RotationZ:
-            t.localEulerAngles.z = value;
-            break;
-        case AnimatedProperty::Alpha:
+        case AnimatedProperty::Alpha:  // not a transform's; never asked for
             break;
     }
+    return {&Transform::localEulerAngles, &Vec3::z};
+}
+
+void Animator::Store(Transform& t, AnimatedProperty property, float value) {
+    const Field field = FieldOf(property);
+    t.*field.vector.*field.component = value;
 }
 
 // ---- the frame ----------------------------------------------------------------------
@@ -288,8 +289,10 @@ void Animator::Tick(float deltaTime) {
         speedReported_ = false;
     else
         rate = StandStill(rate);
-    Events sink(*this);
-    if (playback_.Update(static_cast<double>(deltaTime) * rate, sink)) {
+    const double step = static_cast<double>(deltaTime) * rate;
+    if (const int first = playback_.HoldLayers(step); first < playback_.layerCount()) {
+        Events sink(*this);
+        playback_.UpdateFrom(first, step, sink);
         // An event may have disabled the animator or given it another controller.
         if (!isActiveAndEnabled() || controller.get() != playback_.controller().get()) return;
         if (!bindingsResolved_) ResolveBindings();
@@ -363,13 +366,10 @@ void Animator::ApplyPose() {
 void Animator::WritePose() {
     Transform* t = nullptr;
     for (const PoseWrite& w : poseWrites_) {
-        if (w.property == AnimatedProperty::Alpha) {
-            Write(bindings_[w.binding], values_[w.binding]);
-            continue;
-        }
         if (w.firstOfTransform) t = bindings_[w.binding].transform.get();
-        if (t) Store(*t, w.property, values_[w.binding]);
+        if (t) t->*w.field.vector.*w.field.component = values_[w.binding];
     }
+    for (const int b : alphaWrites_) Write(bindings_[b], values_[b]);
 }
 
 void Animator::Evaluate() {
@@ -435,13 +435,19 @@ void Animator::Evaluate() {
     }
     if (sameClips) return;  // the same bindings touched: poseWrites_ still lists them
     poseWrites_.clear();
+    alphaWrites_.clear();
     std::size_t i = 0;
     for (const std::uint32_t end : writeGroupEnds_) {
         bool first = true;
         for (; i < end; ++i) {
             const int b = writeOrder_[i];
             if (!touched_[b]) continue;
-            poseWrites_.push_back({b, bindings_[b].property, first});
+            const AnimatedProperty property = bindings_[b].property;
+            if (property == AnimatedProperty::Alpha) {
+                alphaWrites_.push_back(b);
+                continue;
+            }
+            poseWrites_.push_back({b, FieldOf(property), first});
             first = false;
         }
     }

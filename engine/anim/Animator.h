@@ -112,6 +112,12 @@ private:
     float StandStill(float speed);  // reports a speed that cannot be played
     float Read(const Binding& b) const;
     void Write(const Binding& b, float value) const;
+    // The field of a transform that a property other than alpha is.
+    struct Field {
+        Vec3 Transform::*vector;
+        float Vec3::*component;
+    };
+    static Field FieldOf(AnimatedProperty property);
     static void Store(Transform& t, AnimatedProperty property, float value);
     bool Deliver(const AnimationClip& clip, const AnimationEvent& event);
     // Logs why a parameter call did nothing; `name` is empty for the by-hash calls.
@@ -150,13 +156,15 @@ private:
     // each group ends at its entry of writeGroupEnds_.
     std::vector<int> writeOrder_;
     std::vector<std::uint32_t> writeGroupEnds_;
-    // The bindings the last pose touched, in that order; rebuilt when other clips play.
+    // The bindings the last pose touched, in that order, the alpha ones apart; rebuilt when
+    // other clips play.
     struct PoseWrite {
         int binding = 0;
-        AnimatedProperty property = AnimatedProperty::PositionX;
+        Field field;
         bool firstOfTransform = false;  // looks the transform up
     };
     std::vector<PoseWrite> poseWrites_;
+    std::vector<int> alphaWrites_;
     bool bindingsResolved_ = false;
     const AnimatorController* targetsReported_ = nullptr;
     bool speedReported_ = false;

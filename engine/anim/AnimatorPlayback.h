@@ -63,17 +63,17 @@ public:
     // layer that was not held. The animator reuses a settled pose while it stays the same.
     std::uint64_t poseVersion() const { return poseVersion_; }
 
-    // Advances every layer by `deltaTime` seconds (the animator's speed already applied).
-    // Returns false when every layer was held, so that no event can have been raised.
-    bool Update(double deltaTime, EventSink& sink) {
+    // Advancing every layer by `deltaTime` seconds (the animator's speed already applied)
+    // takes two calls: HoldLayers moves the held layers on, up to the first that needs the
+    // full step, and returns that one (layerCount() when none does: no event can have been
+    // raised); UpdateFrom then runs the rest of them.
+    int HoldLayers(double deltaTime) {
         const int count = layerCount();
         for (int i = 0; i < count; ++i)
-            if (!Hold(i, deltaTime)) {
-                UpdateFrom(i, deltaTime, sink);
-                return true;
-            }
-        return false;
+            if (!Hold(i, deltaTime)) return i;
+        return count;
     }
+    void UpdateFrom(int first, double deltaTime, EventSink& sink);
 
     // ---- parameters (by name hash) ----
     const AnimatorParameter* FindParameter(std::int32_t hash) const;
@@ -181,7 +181,6 @@ private:
         if (target > play.current.local) play.current.local = target;
         return true;
     }
-    void UpdateFrom(int layer, double deltaTime, EventSink& sink);
     Flow StepLayer(int layer, double deltaTime, EventSink& sink);
     void NoteHeld(int layer);
     Flow AdvanceFreely(int layer, bool next, double amount, EventSink& sink);
