@@ -110,7 +110,7 @@ private:
     // prefetches as having no effect and drops the call.
     template <class List>
     [[gnu::always_inline]] void Prefetch(const List& list, std::size_t i) const {
-        constexpr std::size_t kAhead = 8;
+        constexpr std::size_t kAhead = 16;
         if (i + 2 * kAhead < list.size()) __builtin_prefetch(&records_[list[i + 2 * kAhead].slot]);
         if (i + kAhead < list.size()) {
             const char* frame =
