@@ -71,12 +71,12 @@ std::uint64_t Transform::NewestStampUp(bool recheck) const {
     const std::uint64_t pass = steadyPass_;
     std::uint64_t newest = 0;
     for (const Transform* t = this; t; t = t->parent()) {
-        if (recheck || pass == 0 || t->checkedIn_ != pass) {
-            if (t->RefreshLocalKey())
-                t->stamp_ = stamps_.fetch_add(1, std::memory_order_relaxed) + 1;
-            t->checkedIn_ = pass;
+        Kept& k = t->kept();
+        if (recheck || pass == 0 || k.checkedIn != pass) {
+            if (t->RefreshLocalKey()) k.stamp = stamps_.fetch_add(1, std::memory_order_relaxed) + 1;
+            k.checkedIn = pass;
         }
-        newest = t->stamp_ > newest ? t->stamp_ : newest;
+        newest = k.stamp > newest ? k.stamp : newest;
     }
     return newest;
 }
@@ -84,18 +84,20 @@ std::uint64_t Transform::NewestStampUp(bool recheck) const {
 bool Transform::WorldMapKept() const {
     // Stamps only grow, so any transform up the chain whose bits differ from what the map
     // was worked out from now holds a stamp newer than the map's.
-    return worldEpoch_ == hierarchyEpoch() && NewestStampUp(false) == worldStamp_;
+    return kept().worldEpoch == hierarchyEpoch() && NewestStampUp(false) == kept().worldStamp;
 }
 
 Affine2D Transform::LocalToWorld() const {
-    if (WorldMapKept()) return world_;
+    if (WorldMapKept()) return kept().world;
     const std::uint64_t epoch = hierarchyEpoch();
-    world_ = WorkOutWorldMap(true);
+    const Affine2D world = WorkOutWorldMap(true);
     // Stamped as working it out left the fields (rect transforms bring their two positions
     // in step), so that the next call finds them unchanged.
-    worldStamp_ = NewestStampUp(true);
-    worldEpoch_ = epoch;
-    return world_;
+    Kept& k = kept();
+    k.world = world;
+    k.worldStamp = NewestStampUp(true);
+    k.worldEpoch = epoch;
+    return world;
 }
 
 Vec3 Transform::position() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 
 #include "engine/core/Component.h"
@@ -116,10 +117,11 @@ protected:
     }
     // The plain transform's share of RefreshLocalKey, for subclasses that add to it.
     std::uint64_t PlainKeyDiffers() const {
-        return Differ(localKey_.position, localPosition) |
-               Differ(localKey_.eulerAngles, localEulerAngles) | Differ(localKey_.scale, localScale);
+        const LocalKey& key = kept().localKey;
+        return Differ(key.position, localPosition) | Differ(key.eulerAngles, localEulerAngles) |
+               Differ(key.scale, localScale);
     }
-    void KeepPlainKey() const { localKey_ = {localPosition, localEulerAngles, localScale}; }
+    void KeepPlainKey() const { kept().localKey = {localPosition, localEulerAngles, localScale}; }
 
 private:
     // The newest stamp up the chain; `recheck` compares every transform's fields even in
@@ -133,12 +135,22 @@ private:
     static inline std::atomic<std::uint64_t> stamps_{0};
     static inline std::atomic<std::uint64_t> steadyPasses_{0};
     static inline thread_local std::uint64_t steadyPass_ = 0;  // 0: not in steady reads
-    mutable LocalKey localKey_{};
-    mutable std::uint64_t stamp_ = 0;
-    mutable std::uint64_t checkedIn_ = 0;  // the steady pass its fields were last compared in
-    mutable Affine2D world_;
-    mutable std::uint64_t worldStamp_ = 0;
-    mutable std::uint64_t worldEpoch_ = 0;
+    // What reading the world map keeps, made on the first read: a transform nobody asks for
+    // its map (most of a big scene's) stays small, and the components of its object stay
+    // close together in memory for the per-frame loops.
+    struct Kept {
+        LocalKey localKey{};
+        std::uint64_t stamp = 0;
+        std::uint64_t checkedIn = 0;  // the steady pass its fields were last compared in
+        Affine2D world;
+        std::uint64_t worldStamp = 0;
+        std::uint64_t worldEpoch = 0;
+    };
+    Kept& kept() const {
+        if (!kept_) kept_ = std::make_unique<Kept>();
+        return *kept_;
+    }
+    mutable std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace engine
