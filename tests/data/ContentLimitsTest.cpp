@@ -25,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using datatest::Png;
 
 // A pack in a fresh folder with one scene whose Probe refers to a clip, a sprite and a
 // template by the paths given.
@@ -59,31 +60,6 @@ public:
 private:
     fs::path root_;
 };
-
-std::string Png(std::uint32_t width, std::uint32_t height) {
-    auto crc = [](const std::string& bytes) {
-        std::uint32_t c = 0xffffffffu;
-        for (unsigned char b : bytes) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-        }
-        return ~c;
-    };
-    auto be32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 8), static_cast<char>(v)};
-    };
-    auto chunk = [&](const std::string& type, const std::string& data) {
-        return be32(static_cast<std::uint32_t>(data.size())) + type + data +
-               be32(crc(type + data));
-    };
-    const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
-    // The pixel data is a stored (uncompressed) zlib stream far too short for the picture:
-    // only the header is ever read when the size is refused.
-    const std::string idat("\x78\x01\x01\x01\x00\xfe\xff\x00\x00\x00\x01\x00\x01", 13);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) +
-           chunk("IEND", "");
-}
 
 // Each asset is something that is no content file: validation must say so (and come back).
 TEST(ContentLimits, AnAssetIsARegularFileInsideTheContentFolder) {

@@ -154,4 +154,8 @@ void RegisterTestTypes();
 // The fixture content pack.
 std::string FixturePack();
 
+// A PNG whose header and chunks are whole (CRCs included) but whose pixel data, a stored
+// zlib stream, is far too short for the picture: only a load that decodes notices.
+std::string Png(std::uint32_t width, std::uint32_t height);
+
 }  // namespace datatest
