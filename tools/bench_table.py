@@ -23,15 +23,23 @@ CONTENT = os.path.join(ROOT, "content")
 LEVELS = range(1, 9)
 
 
-def run_benchmarks(program, pattern, extra=(), repetitions=3):
-    """Google-benchmark results by name: the median of the repetitions, in ns."""
+def run_benchmarks(program, pattern, extra=(), repetitions=3, fastest=False):
+    """Google-benchmark results by name, in ns: the median of the repetitions, or with
+    `fastest` the repetition that took the least CPU time."""
     out = subprocess.run([os.path.join(BUILD, "bench", program), "--benchmark_filter=" + pattern,
                           "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
-                          "--benchmark_report_aggregates_only=true", *extra],
+                          f"--benchmark_report_aggregates_only={'false' if fastest else 'true'}",
+                          *extra],
                          check=True, capture_output=True, text=True).stdout
     results = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+        if fastest:
+            if b.get("run_type") != "iteration":
+                continue
+            kept = results.get(b["run_name"])
+            if kept and kept["cpu_time"] <= b["cpu_time"]:
+                continue
+        elif b.get("aggregate_name") != "median":
             continue
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
         results[b["run_name"]] = dict(b, ns=b["real_time"] * scale)
@@ -118,11 +126,15 @@ def main():
     # The core figures are nanoseconds per item, so they are taken as CPU time: on a shared
     # machine a single-threaded loop's wall time also counts the time it waited for a core.
     # Repetitions are interleaved at random, so a figure and its baseline share the machine's
-    # ups and downs rather than each getting a stretch of its own.
+    # ups and downs rather than each getting a stretch of its own. Each figure is its fastest
+    # repetition: other programs only ever add time (a core taken away, the shared cache
+    # emptied), so under load a median moves with the load while the fastest run stays near
+    # what the code costs, and it does so on both sides of a ratio alike.
     core = run_benchmarks("bench_Core", "RoutineResume|VirtualCallPerItem|BareVirtualLoop|"
                           "FrameWithUpdatingComponents|TimersDueEveryFrame|StaggeredTimers|"
                           "StartStop|FrameWithIdleObjects/0$",
-                          ["--benchmark_enable_random_interleaving=true"], repetitions=7)
+                          ["--benchmark_enable_random_interleaving=true"], repetitions=12,
+                          fastest=True)
 
     def cpu(name):
         b = core[name]

@@ -206,18 +206,15 @@ void Scheduler::BeginFrame() {
 void Scheduler::ResumeTimers(TimerWheel& wheel, double now) {
     // What is due is fixed before any of it runs: a wait begun by a resumed routine ends
     // after `now` (or waits in the incoming list), so it is not among them.
-    dueTimers_.clear();
-    wheel.TakeDue(now + kTimeTolerance, dueTimers_);
-    for (std::size_t i = 0; i < dueTimers_.size(); ++i) {
-        Prefetch(dueTimers_, i);
-        const Timer& t = dueTimers_[i];
+    wheel.TakeDue(now + kTimeTolerance, [this](const Timer& t, const Timer* soon, const Timer* later) {
+        Prefetch(soon, later);
         if (IsStale(t.slot, t.generation)) {
             if (staleTimers_) --staleTimers_;
-            continue;
+            return;
         }
         records_[t.slot].timed = false;
         Resume(t.slot);
-    }
+    });
 }
 
 void Scheduler::ResumeDue() {

@@ -104,17 +104,14 @@ private:
         const Record& r = records_[w.slot];
         if (r.live && r.generation == w.generation) Resume(w.slot);
     }
-    // Readies the record and frame (both of its first two lines) that a resume `ahead`
-    // places on will touch: at 100,000 routines they are out of cache, and the order of
-    // timed waits is not memory order. Always inlined: g++ counts a function that only
-    // prefetches as having no effect and drops the call.
-    template <class List>
-    [[gnu::always_inline]] void Prefetch(const List& list, std::size_t i) const {
-        constexpr std::size_t kAhead = 16;
-        if (i + 2 * kAhead < list.size()) __builtin_prefetch(&records_[list[i + 2 * kAhead].slot]);
-        if (i + kAhead < list.size()) {
-            const char* frame =
-                static_cast<const char*>(records_[list[i + kAhead].slot].handle.address());
+    // Readies the record of the wait `later` and the frame (both of its first two lines) of
+    // the wait `soon` that the resume loop will reach: at 100,000 routines they are out of
+    // cache, and the order of timed waits is not memory order. Always inlined: g++ counts a
+    // function that only prefetches as having no effect and drops the call.
+    [[gnu::always_inline]] void Prefetch(const Timer* soon, const Timer* later) const {
+        if (later) __builtin_prefetch(&records_[later->slot]);
+        if (soon) {
+            const char* frame = static_cast<const char*>(records_[soon->slot].handle.address());
             __builtin_prefetch(frame);
             __builtin_prefetch(frame + 64);
         }
@@ -148,7 +145,7 @@ private:
     std::size_t dropStaleAt_ = 1024;
 
     TimerWheel gameTimers_, realTimers_;
-    std::vector<Timer> incomingGame_, incomingReal_, dueTimers_;
+    std::vector<Timer> incomingGame_, incomingReal_;
     std::vector<Waiter> physicsWaiters_, endOfFrameWaiters_;
     // Next-frame waits skip the timing wheel: they are the common case of per-frame routines.
     std::vector<Waiter> nextFrame_, incomingNextFrame_;

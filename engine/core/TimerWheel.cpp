@@ -6,15 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-struct Earlier {
-    bool operator()(const TimerWheel::Timer& a, const TimerWheel::Timer& b) const {
-        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-    }
-};
-}  // namespace
-
 TimerWheel::~TimerWheel() {
     for (Block* chunk : chunks_) ::operator delete(chunk, std::align_val_t{alignof(Block)});
 }
@@ -29,6 +20,9 @@ TimerWheel::Block* TimerWheel::NewBlock() {
     }
     Block* block = free_;
     free_ = block->next;
+    // The next block handed out is known now and filled a block's worth of waits later;
+    // at many waits it was last touched long ago.
+    if (free_) PrefetchBlock(free_, true);
     return block;
 }
 
@@ -42,8 +36,9 @@ void TimerWheel::Grow(Slot& slot) {
 
 std::size_t TimerWheel::ReservedBytes() const {
     return chunks_.size() * kBlocksPerChunk * sizeof(Block) +
-           (far_.capacity() + merged_.capacity() + moving_.capacity()) * sizeof(Timer) +
-           runs_.capacity() * sizeof(std::size_t);
+           (far_.capacity() + merged_.capacity() + moving_.capacity() + sorted_.capacity()) *
+               sizeof(Timer) +
+           runs_.capacity() * sizeof(std::size_t) + due_.capacity() * sizeof(DueRun);
 }
 
 // now_ has just entered a new block of level-0 slots: bring the waits of the matching slot
@@ -67,23 +62,16 @@ void TimerWheel::Cascade() {
     }
 }
 
-void TimerWheel::Drain(Slot& slot, std::vector<Timer>& out) {
-    const std::size_t first = out.size();
-    Consume(slot, [&out](const Timer* t, const Timer* end) { out.insert(out.end(), t, end); });
-    size_ -= out.size() - first;
-    Order(out, first);
-}
-
 void TimerWheel::Order(std::vector<Timer>& out, std::size_t first) {
     const std::size_t n = out.size() - first;
     Timer* data = out.data() + first;
     std::size_t i = 1;
-    while (i < n && !Earlier{}(data[i], data[i - 1])) ++i;
+    while (i < n && !Earlier(data[i], data[i - 1])) ++i;
     if (i >= n) return;  // already in order, the common case
     runs_.clear();
     runs_.push_back(0);
     for (; i < n; ++i)
-        if (Earlier{}(data[i], data[i - 1])) runs_.push_back(i);
+        if (Earlier(data[i], data[i - 1])) runs_.push_back(i);
     runs_.push_back(n);
     merged_.resize(n);
     Timer* from = data;
@@ -93,7 +81,7 @@ void TimerWheel::Order(std::vector<Timer>& out, std::size_t first) {
         std::size_t kept = 0, k = 0;
         for (; k + 2 < runs_.size(); k += 2) {
             std::merge(from + runs_[k], from + runs_[k + 1], from + runs_[k + 1],
-                       from + runs_[k + 2], to + runs_[k], Earlier{});
+                       from + runs_[k + 2], to + runs_[k], Earlier);
             runs_[kept++] = runs_[k];
         }
         if (k + 1 < runs_.size()) {  // a last run without a partner
@@ -131,10 +119,11 @@ std::uint64_t TimerWheel::NextWork(bool& cascade) const {
     return kNever;
 }
 
-void TimerWheel::TakeDue(double limit, std::vector<Timer>& out) {
+void TimerWheel::CollectDue(double limit) {
+    due_.clear();
+    sorted_.clear();
     std::uint64_t end = TickOf(limit);
     if (end == kNever) return;
-    const std::size_t first = out.size();
     // Every tick before `end` is wholly due; the clock may jump far, so go from work to work.
     while (now_ < end) {
         bool cascade = false;
@@ -150,24 +139,37 @@ void TimerWheel::TakeDue(double limit, std::vector<Timer>& out) {
         }
         if (now_ == end) break;
         const std::uint64_t index = now_ & (kSlots - 1);
-        Drain(slots_[0][index], out);
+        TakeSlot(slots_[0][index]);
         occupied_[0] &= ~(std::uint64_t{1} << index);
         if ((++now_ & (kSlots - 1)) == 0) Cascade();
     }
-    // The tick `limit` falls in is due only in part.
+    // The tick `limit` falls in is due only in part. Slots come out in tick order, and a
+    // tick's waits are all later than an earlier tick's, so ordered ticks make an ordered
+    // whole.
     std::uint64_t index = end & (kSlots - 1);
     if (occupied_[0] & (std::uint64_t{1} << index)) {
         Slot& slot = slots_[0][index];
-        const std::size_t from = out.size();
-        size_ -= Filter(slot, [limit](const Timer& t) { return t.due > limit; },
-                        [&out](const Timer& t) { out.push_back(t); });
+        Slot part;
+        Filter(slot, [limit](const Timer& t) { return t.due > limit; },
+               [this, &part](const Timer& t) { Append(part, t); });
         if (slot.empty()) occupied_[0] &= ~(std::uint64_t{1} << index);
-        Order(out, from);
+        TakeSlot(part);
     }
-    // Slots come out in tick order, and a tick's waits are all later than an earlier tick's,
-    // so ordered slots make an ordered whole; this only guards that reasoning.
-    if (!std::is_sorted(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Earlier{}))
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Earlier{});
+}
+
+void TimerWheel::TakeSlot(Slot& slot) {
+    if (slot.empty()) return;
+    if (slot.ordered) {
+        size_ -= slot.count;
+        due_.push_back({slot});
+        slot = Slot{};
+        return;
+    }
+    const std::size_t first = sorted_.size();
+    Consume(slot, [this](const Timer* t, const Timer* end) { sorted_.insert(sorted_.end(), t, end); });
+    size_ -= sorted_.size() - first;
+    Order(sorted_, first);
+    due_.push_back({Slot{}, first, sorted_.size()});
 }
 
 }  // namespace engine

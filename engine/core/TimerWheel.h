@@ -31,8 +31,20 @@ public:
         ++size_;
         Place(timer);
     }
+    // Takes every timer due by `limit` out of the wheel and calls `visit(timer, soon, later)`
+    // on each in order, where `soon` and `later` are the timers kSoon and kLater places on
+    // (or null), for readying what they will touch. What is due is fixed before the first
+    // call: `visit` may insert and remove timers (never take due ones), and a timer it
+    // inserts waits for a later call. The taken timers are read from their blocks, and each
+    // block is handed back as soon as it has been visited, so timers inserted meanwhile are
+    // written to memory just read.
+    static constexpr std::size_t kSoon = 16, kLater = 32;
+    template <class Visit>
+    void TakeDue(double limit, Visit&& visit);
     // Appends every timer due by `limit` to `out`, in order.
-    void TakeDue(double limit, std::vector<Timer>& out);
+    void TakeDue(double limit, std::vector<Timer>& out) {
+        TakeDue(limit, [&out](const Timer& t, const Timer*, const Timer*) { out.push_back(t); });
+    }
     // Drops every timer for which `stale(timer)` holds (stopped routines' waits).
     template <class Stale>
     void RemoveIf(Stale&& stale);
@@ -62,9 +74,14 @@ private:
     struct Slot {
         Block* head = nullptr;
         Block* tail = nullptr;
-        Timer* end = nullptr;  // past the last wait in `tail`
+        Timer* end = nullptr;  // past the last wait in `tail`; a tail is never left empty
+        std::uint32_t count = 0;
+        bool ordered = true;  // every wait was appended after one it does not precede
         bool empty() const { return head == nullptr; }
     };
+    static bool Earlier(const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    }
 
     static constexpr std::uint64_t kNever = ~std::uint64_t{0};
     static std::uint64_t TickOf(double seconds) {
@@ -91,12 +108,29 @@ private:
         Append(slots_[level][index], timer);
         occupied_[level] |= std::uint64_t{1} << index;
     }
+    // Knowing at each append whether a slot is still in order spares reading it all again
+    // when it comes due; the wait compared with is the one just written.
     void Append(Slot& slot, const Timer& timer) {
-        if (!slot.tail || slot.end == slot.tail->timers + kPerBlock) Grow(slot);
+        if (!slot.tail) {
+            Grow(slot);
+        } else {
+            if (Earlier(timer, slot.end[-1])) slot.ordered = false;
+            if (slot.end == slot.tail->timers + kPerBlock) Grow(slot);
+        }
         *slot.end++ = timer;
+        ++slot.count;
     }
     void Grow(Slot& slot);
     Block* NewBlock();
+    // Every line of a block. Always inlined: g++ drops a call to a function that only
+    // prefetches.
+    [[gnu::always_inline]] static void PrefetchBlock(const Block* block, bool forWriting) {
+        const char* p = reinterpret_cast<const char*>(block);
+        for (std::size_t line = 0; line < sizeof(Block); line += 64) {
+            if (forWriting) __builtin_prefetch(p + line, 1);
+            else __builtin_prefetch(p + line, 0);
+        }
+    }
     void Release(Block* first, Block* last) {
         last->next = free_;
         free_ = first;
@@ -111,7 +145,24 @@ private:
     std::size_t Filter(Slot& slot, Keep&& keep, Drop&& drop);
     void Cascade();
     std::uint64_t NextWork(bool& cascade) const;
-    void Drain(Slot& slot, std::vector<Timer>& out);
+    // Moves every timer due by `limit` into due_, tick by tick, each in order.
+    void CollectDue(double limit);
+    void TakeSlot(Slot& slot);
+    // A tick's due waits: its slot's chain as it was, when in order, or else a range of
+    // sorted_ they were merged into.
+    struct DueRun {
+        Slot chain;
+        std::size_t first = 0, last = 0;
+    };
+    // A position in due_, from its first wait to past the last (`at` null).
+    struct Cursor {
+        std::size_t run = 0;
+        Block* block = nullptr;  // null in a range of sorted_
+        const Timer* at = nullptr;
+        const Timer* stop = nullptr;
+    };
+    void Enter(Cursor& c, std::size_t run) const;
+    void Step(Cursor& c) const;
     // Puts out[first..] in order. A slot holds a few runs already in order (the waits that
     // arrived together with equal due times), so merging runs costs what sorting would not:
     // a pass per doubling of the number of runs, however many waits there are.
@@ -127,7 +178,59 @@ private:
     std::vector<std::size_t> runs_;  // scratch for Order
     std::vector<Timer> merged_;
     std::vector<Timer> moving_;  // scratch for Cascade
+    std::vector<Timer> sorted_;
+    std::vector<DueRun> due_;  // what TakeDue visits
 };
+
+inline void TimerWheel::Enter(Cursor& c, std::size_t run) const {
+    c.run = run;
+    if (run == due_.size()) {
+        c.block = nullptr;
+        c.at = c.stop = nullptr;
+        return;
+    }
+    const DueRun& r = due_[run];
+    c.block = r.chain.head;
+    if (c.block) {
+        c.at = c.block->timers;
+        c.stop = c.block == r.chain.tail ? r.chain.end : c.block->timers + kPerBlock;
+    } else {
+        c.at = sorted_.data() + r.first;
+        c.stop = sorted_.data() + r.last;
+    }
+}
+
+inline void TimerWheel::Step(Cursor& c) const {
+    if (++c.at != c.stop) return;
+    const Slot& chain = due_[c.run].chain;
+    if (!c.block || c.block == chain.tail) {
+        Enter(c, c.run + 1);
+        return;
+    }
+    c.block = c.block->next;
+    c.at = c.block->timers;
+    c.stop = c.block == chain.tail ? chain.end : c.block->timers + kPerBlock;
+}
+
+template <class Visit>
+void TimerWheel::TakeDue(double limit, Visit&& visit) {
+    CollectDue(limit);
+    Cursor main;
+    Enter(main, 0);
+    Cursor soon = main;
+    for (std::size_t i = 0; i < kSoon && soon.at; ++i) Step(soon);
+    Cursor later = soon;
+    for (std::size_t i = kSoon; i < kLater && later.at; ++i) Step(later);
+    while (main.at) {
+        visit(*main.at, soon.at, later.at);
+        Block* const block = main.block;
+        Step(main);
+        if (block && main.block != block) Release(block, block);  // visited in full
+        if (soon.at) Step(soon);
+        if (later.at) Step(later);
+    }
+    due_.clear();
+}
 
 template <class Visit>
 void TimerWheel::Consume(Slot& slot, Visit&& visit) {
@@ -137,6 +240,8 @@ void TimerWheel::Consume(Slot& slot, Visit&& visit) {
     slot = Slot{};
     while (block) {
         Block* next = block == tail ? nullptr : block->next;
+        // A chain is not in memory order: ask for the next block while this one is read.
+        if (next) PrefetchBlock(next, false);
         const Timer* stop = block == tail ? end : block->timers + kPerBlock;
         visit(static_cast<const Timer*>(block->timers), stop);
         Release(block, block);
@@ -176,6 +281,7 @@ std::size_t TimerWheel::Filter(Slot& slot, Keep&& keep, Drop&& drop) {
         if (write != slot.tail) Release(write->next, slot.tail);
         slot.tail = write;
         slot.end = write->timers + written;
+        slot.count -= static_cast<std::uint32_t>(dropped);
     }
     return dropped;
 }

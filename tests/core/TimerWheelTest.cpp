@@ -48,6 +48,8 @@ struct ModelCase {
     int maxAdds;  // timers added per frame: 0 to maxAdds - 1
     Dues dues;
     int frames;
+    // Waits are begun and dropped from inside the visit, as resumed routines do.
+    bool whileTaking = false;
 };
 
 // Random waits from a frame to years, ties, waits already due, and never-due ones, against
@@ -97,9 +99,47 @@ void RunAgainstModel(const ModelCase& c) {
                                            : std::uniform_real_distribution<double>(0, 0.05)(random);
         now += step;
         std::vector<Timer> got;
-        wheel.TakeDue(now, got);
-        ASSERT_EQ(Sequences(got), Sequences(TakeFromModel(model, now))) << "frame " << frame;
+        if (!c.whileTaking) {
+            wheel.TakeDue(now, got);
+            ASSERT_EQ(Sequences(got), Sequences(TakeFromModel(model, now))) << "frame " << frame;
+            ASSERT_EQ(wheel.size(), model.size());
+            continue;
+        }
+        const std::vector<Timer> expected = TakeFromModel(model, now);
+        std::vector<const Timer*> soon, later;  // the look-ahead, checked once all is visited
+        std::vector<Timer> soonSeen, laterSeen;
+        wheel.TakeDue(now, [&](const Timer& t, const Timer* s, const Timer* l) {
+            got.push_back(t);
+            soonSeen.push_back(s ? *s : Timer{0, 0, 0, 0});
+            laterSeen.push_back(l ? *l : Timer{0, 0, 0, 0});
+            soon.push_back(s);
+            later.push_back(l);
+            // Each visited wait is begun again, the way a routine waits once more.
+            if (random() % 2) {
+                const double length = lengths[random() % std::size(lengths)];
+                Timer again{now + 1e-9 + length, ++sequence, t.slot, 1};
+                wheel.Insert(again);
+                model.push_back(again);
+            }
+            if (random() % 500 == 0) {
+                auto stopped = [](const Timer& w) { return w.sequence % 5 == 0; };
+                wheel.RemoveIf(stopped);
+                std::erase_if(model, stopped);
+            }
+        });
+        ASSERT_EQ(Sequences(got), Sequences(expected)) << "frame " << frame;
         ASSERT_EQ(wheel.size(), model.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const std::size_t s = i + TimerWheel::kSoon, l = i + TimerWheel::kLater;
+            ASSERT_EQ(soon[i] != nullptr, s < got.size()) << "frame " << frame << " wait " << i;
+            ASSERT_EQ(later[i] != nullptr, l < got.size()) << "frame " << frame << " wait " << i;
+            if (soon[i]) {
+                ASSERT_EQ(soonSeen[i].sequence, got[s].sequence);
+            }
+            if (later[i]) {
+                ASSERT_EQ(laterSeen[i].sequence, got[l].sequence);
+            }
+        }
     }
 }
 
@@ -109,6 +149,9 @@ TEST(TimerWheelTest, GivesWhatAPriorityQueueWouldInTheSameOrder) {
         {"bursts, any length", 11, 300, Dues::AnyLength, 400},
         {"bursts, a few frames apart", 13, 300, Dues::Clustered, 400},
         {"bursts, a few ticks apart", 17, 300, Dues::Dense, 400},
+        {"begun again while taken, any length", 19, 300, Dues::AnyLength, 400, true},
+        {"begun again while taken, a few frames apart", 23, 300, Dues::Clustered, 400, true},
+        {"begun again while taken, a few ticks apart", 29, 300, Dues::Dense, 400, true},
     };
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
