@@ -215,6 +215,7 @@ inline void TimerWheel::Step(Cursor& c) const {
 template <class Visit>
 void TimerWheel::TakeDue(double limit, Visit&& visit) {
     CollectDue(limit);
+    if (due_.empty()) return;  // most frames, with few routines
     Cursor main;
     Enter(main, 0);
     Cursor soon = main;
