@@ -15,27 +15,36 @@ namespace engine {
 
 namespace {
 
+// The key of what the cache remembers of a deferred clip's file: only that it passed the
+// content checks, since its header is not read yet.
+struct CheckedClipFile {};
+
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
-    // The decoder reads the file itself (now or on first play): check it as content first.
+    AssetCache& cache = source.cache();
+    const std::string& path = source.path();
+    // The decoder reads the file itself (now or on first play): check it as content first,
+    // unless the path still leads to a file that passed the checks before, unchanged.
+    const auto* known = cache.thorough() ? nullptr
+                                         : cache.Known(typeid(AudioClip), path, source.found());
+    const bool deferred = cache.DefersClip(path);
     AssetCache::FileStamp checked;
-    if (!CheckContentFile(source.cache().root(), source.path(), error, ContentLimits::kAudioBytes,
-                          &checked))
-        return nullptr;
-    // A checking load decodes, so that what only the decoder finds is reported too.
-    if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
-    if (source.cache().DefersClip(source.path())) return AudioClip::DeferFile(source.file());
-    const std::string file = source.file();
-    const std::optional<AssetCache::FileStamp> stamp = checked;
-    if (const auto* known = source.cache().Known(typeid(AudioClip), source.path(), *stamp)) {
-        const auto& [rate, channels, frames] = known->values;
-        return AudioClip::OpenChecked(file, static_cast<int>(rate), static_cast<int>(channels),
-                                      frames);
+    if (!known && !(deferred && cache.Known(typeid(CheckedClipFile), path, source.found()))) {
+        if (!CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes, &checked))
+            return nullptr;
+        if (deferred) cache.Remember(typeid(CheckedClipFile), path, {checked, {}});
     }
-    auto clip = AudioClip::OpenFile(file, &error);
+    // A checking load decodes, so that what only the decoder finds is reported too.
+    if (cache.thorough()) return AudioClip::LoadFromFile(source.file(), &error);
+    if (deferred) return AudioClip::DeferFile(source.file());
+    if (known) {
+        const auto& [rate, channels, frames] = known->values;
+        return AudioClip::OpenChecked(source.file(), static_cast<int>(rate),
+                                      static_cast<int>(channels), frames);
+    }
+    auto clip = AudioClip::OpenFile(source.file(), &error);
     if (clip)
-        source.cache().Remember(
-            typeid(AudioClip), source.path(),
-            {*stamp, {clip->sampleRate(), clip->channels(), clip->frameCount()}});
+        cache.Remember(typeid(AudioClip), path,
+                       {checked, {clip->sampleRate(), clip->channels(), clip->frameCount()}});
     return clip;
 }
 
