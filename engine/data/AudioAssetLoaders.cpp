@@ -15,27 +15,23 @@ namespace engine {
 
 namespace {
 
-// The key of what the cache remembers of a deferred clip's file: only that it passed the
-// content checks, since its header is not read yet.
-struct CheckedClipFile {};
-
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
     AssetCache& cache = source.cache();
     const std::string& path = source.path();
+    // A voice of a language not in use is checked as content when it is opened, if ever.
+    if (cache.DefersClip(path))
+        return AudioClip::DeferFile(source.file(), [root = cache.root(), path](std::string& why) {
+            return CheckContentFile(root, path, why, ContentLimits::kAudioBytes);
+        });
     // The decoder reads the file itself (now or on first play): check it as content first,
     // unless the path still leads to a file that passed the checks before, unchanged.
     const auto* known = cache.thorough() ? nullptr
                                          : cache.Known(typeid(AudioClip), path, source.found());
-    const bool deferred = cache.DefersClip(path);
     AssetCache::FileStamp checked;
-    if (!known && !(deferred && cache.Known(typeid(CheckedClipFile), path, source.found()))) {
-        if (!CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes, &checked))
-            return nullptr;
-        if (deferred) cache.Remember(typeid(CheckedClipFile), path, {checked, {}});
-    }
+    if (!known && !CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes, &checked))
+        return nullptr;
     // A checking load decodes, so that what only the decoder finds is reported too.
     if (cache.thorough()) return AudioClip::LoadFromFile(source.file(), &error);
-    if (deferred) return AudioClip::DeferFile(source.file());
     if (known) {
         const auto& [rate, channels, frames] = known->values;
         return AudioClip::OpenChecked(source.file(), static_cast<int>(rate),

@@ -84,6 +84,29 @@ TEST_F(ClipVariantsTest, OnlyTheCurrentVariantIsOpenedUntilAnotherBecomesCurrent
     EXPECT_TRUE(cache.Load<AudioClip>("audio/voice/de/hi.wav")->isOpened());
 }
 
+// A file of another language is checked as content when its language comes, as it would have
+// been at load: a link out of the content folder plays silent and says so.
+TEST_F(ClipVariantsTest, AVariantIsCheckedAsContentWhenItOpens) {
+    const fs::path outside = root_.parent_path() / (root_.filename().string() + "_outside.wav");
+    std::ofstream(outside, std::ios::binary) << Wav(800);
+    fs::create_symlink(outside, root_ / "audio/voice/de/out.wav");
+    engine::AssetCache cache(root_.string());
+    cache.SetClipVariants("audio/voice", "en");
+    engine::LogCapture log;
+    auto out = cache.Load<AudioClip>("audio/voice/de/out.wav");
+    auto hi = cache.Load<AudioClip>("audio/voice/de/hi.wav");
+    ASSERT_TRUE(out && hi);
+    EXPECT_TRUE(log.Entries().empty());
+    cache.SetClipVariants("audio/voice", "de");
+    fs::remove(outside);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].text.find("a link that leads out of the content folder"),
+              std::string::npos)
+        << log.Entries()[0].text;
+    EXPECT_EQ(out->frameCount(), 0);
+    EXPECT_EQ(hi->frameCount(), 1600);
+}
+
 TEST_F(ClipVariantsTest, AClipAskedAboutBeforeItsVariantIsCurrentOpensThen) {
     engine::AssetCache cache(root_.string());
     cache.SetClipVariants("audio/voice/", "en/");

@@ -146,7 +146,7 @@ TEST_F(KeptAssetsTest, APictureIsReadAgainWhenItsFileChanged) {
 // What a picture's or a clip's header said is given again without opening the file only while
 // its path leads to the very file that passed the content checks. Each case puts something
 // else at the path of a file loaded once (with the same bytes and time where it can), for a
-// picture, a clip and a clip of a language not in use (checked but not opened at load).
+// picture and a clip.
 TEST_F(KeptAssetsTest, AFileLoadedBeforeIsCheckedAgainWhenItsPathLeadsElsewhere) {
     struct Edit {
         const char* name;
@@ -189,9 +189,7 @@ TEST_F(KeptAssetsTest, AFileLoadedBeforeIsCheckedAgainWhenItsPathLeadsElsewhere)
         std::type_index type;
     };
     const Kind kinds[] = {{"sprites/cow.png", [] { return Png(4, 3); }, typeid(engine::Sprite)},
-                          {"audio/sfx/moo.wav", [] { return Wav(80); }, typeid(engine::AudioClip)},
-                          {"audio/voice/de/moo.wav", [] { return Wav(80); },
-                           typeid(engine::AudioClip)}};
+                          {"audio/sfx/moo.wav", [] { return Wav(80); }, typeid(engine::AudioClip)}};
     for (const Kind& kind : kinds) {
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(kind.path) + ", " + edit.name);
@@ -200,7 +198,6 @@ TEST_F(KeptAssetsTest, AFileLoadedBeforeIsCheckedAgainWhenItsPathLeadsElsewhere)
             root_ /= "pack";
             Write(kind.path, kind.bytes());
             engine::AssetCache cache(root_.string());
-            cache.SetClipVariants("audio/voice", "en");
             auto load = [&]() -> std::string {
                 cache.ReleaseUnused();
                 engine::Diagnostics diagnostics;
