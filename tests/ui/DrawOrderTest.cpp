@@ -99,38 +99,39 @@ TEST(TapReceiver, GivesItsObjectACanvasOfItsOwn) {
 // The hit list is the full list's hittable elements, in the same order and with the same
 // maps, whatever makes an element unhittable or moves it in the order.
 TEST(HitList, IsTheHittablePartOfTheFullList) {
+    using Objects = std::map<std::string, GameObject*>;
     struct Change {
         const char* what;
-        std::function<void(std::map<std::string, GameObject*>&)> apply;
+        std::function<void(Objects&)> apply;
     };
     const std::vector<Change> changes = {
-        {"as built", [](auto&) {}},
+        {"as built", [](Objects&) {}},
         {"a graphic no raycast target",
-         [](auto& o) { o["Icon"]->GetComponent<Image>()->raycastTarget = false; }},
-        {"a group lets taps through", [](auto& o) {
+         [](Objects& o) { o["Icon"]->GetComponent<Image>()->raycastTarget = false; }},
+        {"a group lets taps through", [](Objects& o) {
              o["Panel"]->GetComponent<CanvasGroup>()->blocksRaycasts = false;
          }},
-        {"and its inner group ignores it", [](auto& o) {
+        {"and its inner group ignores it", [](Objects& o) {
              o["Panel"]->GetComponent<CanvasGroup>()->blocksRaycasts = false;
              o["Inner"]->GetComponent<CanvasGroup>()->ignoreParentGroups = true;
          }},
-        {"an overlay sorts in front", [](auto& o) {
+        {"an overlay sorts in front", [](Objects& o) {
              auto* canvas = o["Overlay"]->GetComponent<Canvas>();
              canvas->overrideSorting = true;
              canvas->sortingOrder = 3;
          }},
         {"the back canvas sorts behind",
-         [](auto& o) { o["Back"]->GetComponent<Canvas>()->sortingOrder = -2; }},
-        {"a card turned away", [](auto& o) { RectOf(o["Card"])->localEulerAngles = {0, 180, 0}; }},
-        {"turned away, its receiver takes it", [](auto& o) {
+         [](Objects& o) { o["Back"]->GetComponent<Canvas>()->sortingOrder = -2; }},
+        {"a card turned away", [](Objects& o) { RectOf(o["Card"])->localEulerAngles = {0, 180, 0}; }},
+        {"turned away, its receiver takes it", [](Objects& o) {
              RectOf(o["Card"])->localEulerAngles = {0, 180, 0};
              o["Card"]->GetComponent<TapReceiver>()->ignoreReversedGraphics = false;
          }},
-        {"a rect of no size", [](auto& o) { RectOf(o["Icon"])->sizeDelta = {0, 40}; }},
-        {"an object switched off", [](auto& o) { o["Inner"]->SetActive(false); }},
+        {"a rect of no size", [](Objects& o) { RectOf(o["Icon"])->sizeDelta = {0, 40}; }},
+        {"an object switched off", [](Objects& o) { o["Inner"]->SetActive(false); }},
         {"a graphic disabled",
-         [](auto& o) { o["Stack"]->GetComponents<Image>()[0]->SetEnabled(false); }},
-        {"several graphics, some no target", [](auto& o) {
+         [](Objects& o) { o["Stack"]->GetComponents<Image>()[0]->SetEnabled(false); }},
+        {"several graphics, some no target", [](Objects& o) {
              auto images = o["Stack"]->GetComponents<Image>();
              images[1]->raycastTarget = false;
              images[4]->raycastTarget = false;
@@ -139,7 +140,7 @@ TEST(HitList, IsTheHittablePartOfTheFullList) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         TestWorld tw;
-        std::map<std::string, GameObject*> o;
+        Objects o;
         auto make = [&](const std::string& name, GameObject* parent, bool image = true) {
             GameObject* object = CreateUiObject(tw, name, parent);
             RectOf(object)->sizeDelta = {200, 120};
