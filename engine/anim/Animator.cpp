@@ -86,7 +86,7 @@ bool Animator::EnsureBound() {
         curveBindings_.clear();
         bindingsResolved_ = false;
         poseValid_ = false;
-        settledAt_ = kNotSettled;
+        settledAt_ = posedAt_ = kNotSettled;
     }
     return playback_.controller() != nullptr;
 }
@@ -175,7 +175,7 @@ void Animator::ResolveBindings() {
     stamp_ = 0;
     inputs_.clear();  // they point into the clip bindings just replaced
     poseValid_ = false;
-    settledAt_ = kNotSettled;
+    settledAt_ = posedAt_ = kNotSettled;
 }
 
 std::vector<std::string> Animator::CheckTargets() const {
@@ -313,9 +313,12 @@ inline void Animator::Tick(float deltaTime) {
     const double step = static_cast<double>(deltaTime) * rate;
     if (const int first = playback_.HoldLayers(step); first >= 0)
         if (!FullStep(first, step)) return;
-    // Settled, and the playback has only moved held layers' times on since: the inputs
-    // gathered would match the last ones.
-    if (playback_.poseVersion() != settledAt_) ApplyPose();
+    // The inputs gathered would match the last ones when the pose is settled and the
+    // playback has only moved held layers' times on since, or when it has not changed at
+    // all since the last pose: no full step (the version stays) and a step that moves no
+    // held layer's time (a paused game, an animator at speed 0).
+    const std::uint64_t version = playback_.poseVersion();
+    if (version != settledAt_ && !(step <= 0 && version == posedAt_)) ApplyPose();
     WritePose();
 }
 
@@ -405,7 +408,8 @@ void Animator::ApplyPose() {
         Evaluate(sameClips);
         poseValid_ = true;
     }
-    settledAt_ = settled ? playback_.poseVersion() : kNotSettled;
+    posedAt_ = playback_.poseVersion();
+    settledAt_ = settled ? posedAt_ : kNotSettled;
 }
 
 void Animator::Evaluate(bool sameClips) {

@@ -199,6 +199,8 @@ private:
     // the same pose.
     static constexpr std::uint64_t kNotSettled = ~std::uint64_t{0};
     std::uint64_t settledAt_ = kNotSettled;
+    // The playback's pose version when the last pose was gathered.
+    std::uint64_t posedAt_ = kNotSettled;
 
     AnimatorSystem* system_ = nullptr;
     int systemSlot_ = -1;
