@@ -117,7 +117,26 @@ void PhysicsSystem::GatherEntries() {
     }
 }
 
+bool PhysicsSystem::AnyMovingCollider() const {
+    for (const Collider2D* c : colliders_) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Rigidbody2D* body = c->attachedRigidbody();
+        if (body && body->isMoving()) return true;
+    }
+    return false;
+}
+
 void PhysicsSystem::FindContacts() {
+    // Every contact has a side on a moving body. Without one, none goes on and none begins,
+    // whatever the shapes: no shape is worked out, and the next step with one sweeps afresh.
+    if (!AnyMovingCollider()) {
+        entries_.clear();
+        previous_.clear();
+        contacts_.clear();
+        began_.clear();
+        contactsChanged_ = false;
+        return;
+    }
     entries_.swap(previous_);
     GatherEntries();
     // Nothing moved, came or went since the last step: the same contacts go on, none begins.

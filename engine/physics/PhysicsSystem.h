@@ -23,8 +23,9 @@ class Rigidbody2D;
 //
 // Contacts are found with a sweep over the colliders' bounds sorted along x, so a step costs
 // about n log n plus the pairs whose bounds overlap. Each collider's shape is kept until its
-// transforms or fields change, and a step in which nothing moved, came or went keeps the
-// contacts it has without a sweep.
+// transforms or fields change, a step in which nothing moved, came or went keeps the
+// contacts it has without a sweep, and a step without a collider on a moving body (a level's
+// walls waiting for its final) works out no shape at all.
 class PhysicsSystem final : public EngineSystem {
 public:
     SystemOrder order() const override { return SystemOrder::Physics; }
@@ -67,6 +68,7 @@ private:
     void Remove(Collider2D& collider);
     void QueueMove(Rigidbody2D& body);
     void ApplyMoves();
+    bool AnyMovingCollider() const;
     void GatherEntries();
     void FindContacts();
     void Deliver(Collider2D& self, Collider2D& other);
