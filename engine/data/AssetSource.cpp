@@ -9,8 +9,12 @@
 namespace engine {
 
 AssetSource::AssetSource(AssetCache& cache, Diagnostics& diagnostics, std::string path,
-                         std::string part)
-    : cache_(cache), diagnostics_(diagnostics), path_(std::move(path)), part_(std::move(part)) {}
+                         std::string part, ContentFileStamp found)
+    : cache_(cache),
+      diagnostics_(diagnostics),
+      path_(std::move(path)),
+      part_(std::move(part)),
+      found_(found) {}
 
 std::string AssetSource::file() const { return ContentFile(cache_.root(), path_); }
 

@@ -18,13 +18,17 @@ class Diagnostics;
 // assets it refers to and to report problems that do not stop it from loading.
 class AssetSource {
 public:
-    AssetSource(AssetCache& cache, Diagnostics& diagnostics, std::string path, std::string part);
+    AssetSource(AssetCache& cache, Diagnostics& diagnostics, std::string path, std::string part,
+                ContentFileStamp found = {});
 
     // "audio/Mixer.json": the file, relative to the content folder.
     const std::string& path() const { return path_; }
     // What follows '#' in "audio/Mixer.json#English": a part of the file; usually empty.
     const std::string& part() const { return part_; }
     std::string file() const;
+    // The file as the look-up that found it saw it, just before this load: a loader that
+    // checked this very file before need not open it again to know it is still the same.
+    const ContentFileStamp& found() const { return found_; }
     AssetCache& cache() { return cache_; }
     Diagnostics& diagnostics() { return diagnostics_; }
 
@@ -57,6 +61,7 @@ private:
     Diagnostics& diagnostics_;
     std::string path_;
     std::string part_;
+    ContentFileStamp found_;
 };
 
 }  // namespace engine

@@ -145,7 +145,7 @@ GameObject* ContentService::TemplateObject(std::string_view path, std::string_vi
                                            Diagnostics& diagnostics, std::string& error) {
     Template* t = Find(path, diagnostics, error);
     if (!t) return nullptr;
-    auto it = t->ids.find(std::string(id));
+    auto it = t->ids.find(id);
     GameObject* object = it == t->ids.end() ? nullptr : it->second.object.get();
     if (!object) {
         error = "template '" + std::string(path) + "' has no object '#" + std::string(id) + "'";

@@ -191,15 +191,15 @@ void FieldReader::ReadValue(const FieldType& type, void* address, const Json& v,
         }
         case FieldKind::String:
             if (!v.is_string()) return Report(field, "expected a string" + Got(v));
-            *static_cast<std::string*>(address) = v.get<std::string>();
+            *static_cast<std::string*>(address) = v.get_ref<const std::string&>();
             return;
         case FieldKind::Enum: {
             const EnumInfo& info = *type.enumInfo;
             if (v.is_string()) {
-                const auto* value = info.Find(v.get<std::string>());
+                const auto* value = info.Find(v.get_ref<const std::string&>());
                 if (!value)
-                    return Report(field, "unknown value " + Quoted(v.get<std::string>()) + " of " +
-                                             Quoted(info.name));
+                    return Report(field, "unknown value " + Quoted(v.get_ref<const std::string&>()) +
+                                             " of " + Quoted(info.name));
                 *static_cast<std::int32_t*>(address) = value->second;
                 return;
             }
@@ -226,9 +226,9 @@ void FieldReader::ReadValue(const FieldType& type, void* address, const Json& v,
         }
         case FieldKind::Color: {
             if (v.is_string()) {
-                auto c = ParseHexColor(v.get<std::string>());
+                auto c = ParseHexColor(v.get_ref<const std::string&>());
                 if (!c)
-                    return Report(field, "bad colour " + Quoted(v.get<std::string>()) +
+                    return Report(field, "bad colour " + Quoted(v.get_ref<const std::string&>()) +
                                              " (expected \"#RRGGBB\" or \"#RRGGBBAA\")");
                 *static_cast<Color*>(address) = *c;
                 return;
@@ -276,9 +276,9 @@ GameObject* FieldReader::Resolve(const std::string& text, std::string& selector,
         error = "references to scene objects are not allowed here";
         return nullptr;
     }
-    std::string base = text;
+    std::string_view base = text;
     if (auto colon = text.find(':'); colon != std::string::npos) {
-        base = text.substr(0, colon);
+        base = base.substr(0, colon);
         selector = text.substr(colon + 1);
         if (selector.empty()) {
             error = "empty component selector in " + Quoted(text);
@@ -351,7 +351,7 @@ void FieldReader::ReadReference(const FieldType& type, void* address, const Json
         return;
     }
     if (!v.is_string()) return Report(field, "expected a reference \"#id\"" + Got(v));
-    std::string text = v.get<std::string>();
+    const std::string& text = v.get_ref<const std::string&>();
     if (text.empty()) {
         ref->id = {};
         return;
@@ -391,8 +391,13 @@ void FieldReader::ReadEvent(BoundEvent& event, const Json& v, const std::string&
     if (v.size() > kMaxListLength)
         return Report(field, "list is longer than " + std::to_string(kMaxListLength) + " entries");
     event.calls.clear();
-    for (std::size_t i = 0; i < v.size(); ++i)
-        ReadCall(v[i], field + "[" + std::to_string(i) + "]", event);
+    std::string at = field + "[";
+    const std::size_t stem = at.size();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        at.resize(stem);
+        AppendIndex(at, i);
+        ReadCall(v[i], at, event);
+    }
 }
 
 bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& event) {
@@ -430,7 +435,7 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
         return false;
     }
 
-    std::string targetText = target->get<std::string>();
+    const std::string& targetText = target->get_ref<const std::string&>();
     std::string selector, error;
     std::vector<Component*> listed;
     GameObject* object = Resolve(targetText, selector, listed, error);
@@ -440,9 +445,9 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
     }
     const TypeInfo* wanted = nullptr;
     if (typeName) {
-        wanted = TypeRegistry::Find(typeName->get<std::string>());
+        wanted = TypeRegistry::Find(typeName->get_ref<const std::string&>());
         if (!wanted) {
-            Report(field, "unknown component type " + Quoted(typeName->get<std::string>()));
+            Report(field, "unknown component type " + Quoted(typeName->get_ref<const std::string&>()));
             return false;
         }
     } else if (selector.empty()) {
@@ -455,7 +460,7 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
         Report(field, error);
         return false;
     }
-    std::string name = opName->get<std::string>();
+    const std::string& name = opName->get_ref<const std::string&>();
     const Operation* op = component->type().FindOperation(name);
     if (!op) {
         Report(field,
@@ -514,8 +519,8 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
                 if (!arg->is_string()) return wrong();
                 std::string argSelector;
                 std::vector<Component*> argListed;
-                GameObject* argObject =
-                    Resolve(arg->get<std::string>(), argSelector, argListed, error);
+                GameObject* argObject = Resolve(arg->get_ref<const std::string&>(), argSelector,
+                                                argListed, error);
                 if (!argObject) {
                     Report(field, error);
                     return false;

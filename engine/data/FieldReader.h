@@ -28,7 +28,7 @@ public:
                 ReferenceResolver* references);
 
     // The object path that problems are reported at from now on.
-    void SetObject(std::string path) { where_.object = std::move(path); }
+    void SetObject(std::string_view path) { where_.object.assign(path); }
 
     // Sets each field named in `fields` (a JSON object) on `object`, which `type` describes.
     // `prefix` names the record in messages: "Level" gives "Level.speed".

@@ -1,5 +1,6 @@
 #include "engine/data/JsonParser.h"
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -39,8 +40,16 @@ public:
 private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+    // Content files are indented: about half of their bytes are spaces, eight at a time here.
     void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        constexpr std::uint64_t kEightSpaces = 0x2020202020202020u;
+        while (p_ != end_ && IsSpace(*p_)) {
+            ++p_;
+            std::uint64_t word;
+            while (end_ - p_ >= 8 && (std::memcpy(&word, p_, 8), word == kEightSpaces)) p_ += 8;
+        }
     }
 
     bool Value(Json& out, int depth) {
@@ -128,11 +137,16 @@ private:
     bool Array(Json& out, int depth) {
         if (depth > JsonParser::kMaxDepth) return false;
         ++p_;
-        out = Json::array();
-        auto& items = *out.get_ptr<Json::array_t*>();
+        // As for objects: items gather in this depth's list, then move at the final size
+        // (most lists are two or three numbers, which growing would allocate twice).
+        while (items_.size() < static_cast<std::size_t>(depth))
+            items_.push_back(std::make_unique<std::vector<Json>>());
+        auto& items = *items_[depth - 1];
+        items.clear();
         SkipSpace();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
+            out = Json::array();
             return true;
         }
         for (;;) {
@@ -145,6 +159,11 @@ private:
             }
             if (*p_ != ']') return false;
             ++p_;
+            out = Json::array();
+            auto& array = *out.get_ptr<Json::array_t*>();
+            array.reserve(items.size());
+            for (auto& item : items) array.push_back(std::move(item));
+            items.clear();
             return true;
         }
     }
@@ -179,6 +198,7 @@ private:
         ++p_;
         const char* run = p_;
         for (;;) {
+            while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -192,12 +212,10 @@ private:
                 run = p_;
             } else if (c < 0x20) {
                 return false;
-            } else if (c >= 0x80) {
+            } else {  // a multi-byte sequence
                 const std::size_t n = Utf8Length();
                 if (n == 0) return false;
                 p_ += n;
-            } else {
-                ++p_;
             }
         }
     }
@@ -332,11 +350,21 @@ private:
         return true;
     }
 
+    // Bytes that stand for themselves inside a string: printable ASCII but the quote and the
+    // backslash.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = true;
+        plain['"'] = plain['\\'] = false;
+        return plain;
+    }();
+
     const char* p_;
     const char* end_;
     char decimalPoint_ = '.';
     // By depth; each list stays where it is while deeper ones are added.
     std::vector<std::unique_ptr<std::vector<std::pair<std::string, Json>>>> members_;
+    std::vector<std::unique_ptr<std::vector<Json>>> items_;
 };
 
 std::string Position(std::string_view text, std::size_t offset) {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class AssetCache;
+class FieldReader;
 class TemplateSource;
 class World;
 
@@ -45,10 +46,10 @@ public:
 private:
     struct Pending {
         GameObject* object = nullptr;
-        const Json* entry = nullptr;
         const Json* transformFields = nullptr;
         std::string path;
         std::vector<Component*> components;  // null where an entry could not be made
+        std::vector<const Json*> fields;     // each component's "fields", or null
     };
 
     void Create(const Json& objects, GameObject* parent, const std::string& parentPath, int depth,
@@ -56,7 +57,7 @@ private:
     void CreateOne(const Json& entry, GameObject* parent, const std::string& name,
                    const std::string& path, int depth);
     void AddComponents(const Json& list, Pending& pending);
-    void Fill(Pending& pending);
+    void Fill(Pending& pending, FieldReader& reader);
     void CheckAnimators(const Pending& pending);
     void CheckComponents(const Pending& pending);
     void Report(const std::string& object, const std::string& field, std::string_view message);
