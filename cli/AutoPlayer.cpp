@@ -203,7 +203,7 @@ bool AutoPlayer::PopupShowing() {
 
 void AutoPlayer::RefreshHits() const {
     if (hitsFresh_) return;
-    engine::UiSystem::Of(host_.world()).Refresh();
+    engine::UiSystem::Of(host_.world()).RefreshHits();
     hitsFresh_ = true;
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 SF_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libsqlite3-dev nlohmann-json3-dev libvorbis-dev libpng-dev
+  libsqlite3-dev nlohmann-json3-dev libvorbis-dev libpng-dev libmimalloc-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-sil-andika fonts-dejavu-core fonts-wqy-microhei

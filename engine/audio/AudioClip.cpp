@@ -562,6 +562,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
 
 struct AudioClip::Lazy {
     std::filesystem::path file;
+    FileCheck check;  // a deferred clip's, passed before its header is read
     std::once_flag opened;  // a deferred clip's header
     bool broken = false;    // its header did not read: silent, of no length
     std::once_flag once;
@@ -607,11 +608,12 @@ std::shared_ptr<const AudioClip> AudioClip::OpenChecked(const std::string& file,
     return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::DeferFile(const std::string& file) {
+std::shared_ptr<const AudioClip> AudioClip::DeferFile(const std::string& file, FileCheck check) {
     const std::filesystem::path path(file);
     auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), 0, 0, 0);
     clip->lazy_ = std::make_unique<Lazy>();
     clip->lazy_->file = path;
+    clip->lazy_->check = std::move(check);
     clip->headerRead_.store(false, std::memory_order_release);
     return clip;
 }
@@ -620,7 +622,12 @@ bool AudioClip::Open() const {
     if (!isOpened()) {
         std::call_once(lazy_->opened, [this] {
             Decoded decoded;
-            if (auto failure = ReadClip(lazy_->file, decoded, Read::Header)) {
+            std::optional<DecodeError> failure;
+            if (std::string why; lazy_->check && !lazy_->check(why))
+                failure = DecodeError{why};
+            else
+                failure = ReadClip(lazy_->file, decoded, Read::Header);
+            if (failure) {
                 Log::Error("Audio clip " + lazy_->file.string() + " plays silent: " +
                            failure->problem);
                 lazy_->broken = true;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,10 +55,13 @@ public:
     static std::shared_ptr<const AudioClip> OpenChecked(const std::string& path, int sampleRate,
                                                         int channels, std::int64_t frames);
     // A clip of a file that is not even opened yet: named after the file's stem, its header
-    // is read (with OpenFile's checks) when it is first asked about or Open is called. A file
-    // that fails then logs an error and gives a silent clip of no length. Content loads make
-    // the voices of the languages not in use so.
-    static std::shared_ptr<const AudioClip> DeferFile(const std::string& path);
+    // is read (with OpenFile's checks) when it is first asked about or Open is called, after
+    // `check` (when given) passed. A file that fails either then logs an error and gives a
+    // silent clip of no length. Content loads make the voices of the languages not in use so,
+    // with the content checks as `check`.
+    using FileCheck = std::function<bool(std::string& error)>;
+    static std::shared_ptr<const AudioClip> DeferFile(const std::string& path,
+                                                      FileCheck check = nullptr);
     // Reads a deferred clip's header now; true when it opened (always for any other clip).
     bool Open() const;
     bool isOpened() const { return headerRead_.load(std::memory_order_acquire); }

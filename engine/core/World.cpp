@@ -86,23 +86,27 @@ void World::MomentList::Remove(Component& c, int which) {
 }
 
 void World::MomentList::Run(int which) {
-    for (auto& batch : batches) {
-        if (!batch->holes) continue;
-        std::size_t out = 0;
-        for (Component* c : batch->items) {
-            if (!c) continue;
-            c->listSlot_[which] = static_cast<std::int32_t>(out);
-            batch->items[out++] = c;
-        }
-        batch->items.resize(out);
-        batch->holes = 0;
-    }
     // Components (and types) that join while the list runs get their first call next frame,
-    // whichever batch they join.
-    counts.clear();
-    for (auto& batch : batches) counts.push_back(batch->items.size());
-    for (std::size_t b = 0; b < counts.size(); ++b)
-        if (counts[b]) batches[b]->run(batches[b]->items, counts[b]);
+    // whichever batch they join: each batch runs the items it had as the run began.
+    const std::size_t count = batches.size();
+    for (std::size_t b = 0; b < count; ++b) {
+        Batch& batch = *batches[b];
+        if (batch.holes) {
+            std::size_t out = 0;
+            for (Component* c : batch.items) {
+                if (!c) continue;
+                c->listSlot_[which] = static_cast<std::int32_t>(out);
+                batch.items[out++] = c;
+            }
+            batch.items.resize(out);
+            batch.holes = 0;
+        }
+        batch.due = batch.items.size();
+    }
+    for (std::size_t b = 0; b < count; ++b) {
+        Batch& batch = *batches[b];
+        if (batch.due) batch.run(batch.items, batch.due);
+    }
 }
 
 // ---- construction ----

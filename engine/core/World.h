@@ -216,10 +216,10 @@ private:
             MomentBatch run = nullptr;
             std::vector<Component*> items;  // null where a component left
             std::size_t holes = 0;
+            std::size_t due = 0;  // items as the run began
         };
         std::vector<std::unique_ptr<Batch>> batches;  // stable: a run may add batches
         std::vector<std::int32_t> batchOfType;        // by TypeInfo::slot, -1 for none
-        std::vector<std::size_t> counts;              // each batch's size as a run begins
         void Add(Component& c, int which);
         void Remove(Component& c, int which);
         void Run(int which);

@@ -66,13 +66,14 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
         entry.error = "missing asset file '" + *normal + "'";
     } else {
         // Stamped before it is read: a change while it loads shows at the next use.
+        const FileStamp found = StampOf(info);
         std::optional<FileStamp> stamp;
-        if (loader->kept && !thorough_) stamp = StampOf(info);
+        if (loader->kept && !thorough_) stamp = found;
         entry.kept = stamp.has_value();
         const std::size_t problems = diagnostics.count();
         loading_.insert(key);
         building_.push_back(&entry);
-        AssetSource source(*this, diagnostics, *normal, std::string(part));
+        AssetSource source(*this, diagnostics, *normal, std::string(part), found);
         std::string reason;
         try {
             entry.asset = loader->load(source, reason);
@@ -111,6 +112,7 @@ AssetCache::FileStamp AssetCache::StampOf(const struct ::stat& info) {
     stamp.modified =
         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     stamp.inode = static_cast<std::int64_t>(info.st_ino);
+    stamp.device = static_cast<std::int64_t>(info.st_dev);
     return stamp;
 }
 

@@ -75,7 +75,9 @@ public:
 
     // What a loader learnt from a file's header (a clip's rate, channels and length, a
     // picture's size), kept while the file stays as it was, so that an asset released by one
-    // scene load and wanted again by the next is not read and checked again.
+    // scene load and wanted again by the next is not read and checked again. Loaders remember
+    // facts only of files that passed the content checks: a path whose file still has the
+    // stamp (`AssetSource::found`) leads to that same checked file.
     struct FileFacts {
         FileStamp stamp;
         std::array<std::int64_t, 3> values{};

@@ -16,26 +16,31 @@ namespace engine {
 namespace {
 
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
-    // The decoder reads the file itself (now or on first play): check it as content first.
+    AssetCache& cache = source.cache();
+    const std::string& path = source.path();
+    // A voice of a language not in use is checked as content when it is opened, if ever.
+    if (cache.DefersClip(path))
+        return AudioClip::DeferFile(source.file(), [root = cache.root(), path](std::string& why) {
+            return CheckContentFile(root, path, why, ContentLimits::kAudioBytes);
+        });
+    // The decoder reads the file itself (now or on first play): check it as content first,
+    // unless the path still leads to a file that passed the checks before, unchanged.
+    const auto* known = cache.thorough() ? nullptr
+                                         : cache.Known(typeid(AudioClip), path, source.found());
     AssetCache::FileStamp checked;
-    if (!CheckContentFile(source.cache().root(), source.path(), error, ContentLimits::kAudioBytes,
-                          &checked))
+    if (!known && !CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes, &checked))
         return nullptr;
     // A checking load decodes, so that what only the decoder finds is reported too.
-    if (source.cache().thorough()) return AudioClip::LoadFromFile(source.file(), &error);
-    if (source.cache().DefersClip(source.path())) return AudioClip::DeferFile(source.file());
-    const std::string file = source.file();
-    const std::optional<AssetCache::FileStamp> stamp = checked;
-    if (const auto* known = source.cache().Known(typeid(AudioClip), source.path(), *stamp)) {
+    if (cache.thorough()) return AudioClip::LoadFromFile(source.file(), &error);
+    if (known) {
         const auto& [rate, channels, frames] = known->values;
-        return AudioClip::OpenChecked(file, static_cast<int>(rate), static_cast<int>(channels),
-                                      frames);
+        return AudioClip::OpenChecked(source.file(), static_cast<int>(rate),
+                                      static_cast<int>(channels), frames);
     }
-    auto clip = AudioClip::OpenFile(file, &error);
+    auto clip = AudioClip::OpenFile(source.file(), &error);
     if (clip)
-        source.cache().Remember(
-            typeid(AudioClip), source.path(),
-            {*stamp, {clip->sampleRate(), clip->channels(), clip->frameCount()}});
+        cache.Remember(typeid(AudioClip), path,
+                       {checked, {clip->sampleRate(), clip->channels(), clip->frameCount()}});
     return clip;
 }
 

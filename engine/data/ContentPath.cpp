@@ -204,7 +204,8 @@ int CheckOpened(int fd, std::string& error, std::size_t limit, std::size_t& size
             *stamp = {static_cast<std::int64_t>(info.st_size),
                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
                           info.st_mtim.tv_nsec,
-                      static_cast<std::int64_t>(info.st_ino)};
+                      static_cast<std::int64_t>(info.st_ino),
+                      static_cast<std::int64_t>(info.st_dev)};
         return fd;
     }
     ::close(fd);
@@ -270,9 +271,10 @@ std::optional<std::string> ReadContentFileStart(const std::string& root,
 }
 
 std::optional<ContentBytes> ReadContentBytes(const std::string& root, std::string_view relative,
-                                             std::string& error, std::size_t limit) {
+                                             std::string& error, std::size_t limit,
+                                             ContentFileStamp* stamp) {
     std::size_t size = 0;
-    const int fd = OpenContentFile(root, relative, error, limit, size);
+    const int fd = OpenContentFile(root, relative, error, limit, size, stamp);
     if (fd < 0) return std::nullopt;
     FileCloser closer{fd};
     ContentBytes bytes{std::unique_ptr<char[]>(new char[size]), size};  // left uncleared

@@ -36,21 +36,22 @@ std::optional<std::string> ReadContentFileStart(const std::string& root,
                                                 std::string& error,
                                                 std::size_t limit = ContentLimits::kJsonBytes);
 
+// A file as it is on disk: another size, time, inode or device means it changed.
+struct ContentFileStamp {
+    std::int64_t size = 0, modified = 0, inode = 0, device = 0;
+    bool operator==(const ContentFileStamp&) const = default;
+};
+
 // The whole of such a file, read into memory that is not cleared first: for pictures,
-// which are large and only looked at.
+// which are large and only looked at. `stamp`, when given, gets the stamp of the file read.
 struct ContentBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
     std::string_view view() const { return {data.get(), size}; }
 };
 std::optional<ContentBytes> ReadContentBytes(const std::string& root, std::string_view relative,
-                                             std::string& error, std::size_t limit);
-
-// A file as it is on disk: another size, time or inode means it changed.
-struct ContentFileStamp {
-    std::int64_t size = 0, modified = 0, inode = 0;
-    bool operator==(const ContentFileStamp&) const = default;
-};
+                                             std::string& error, std::size_t limit,
+                                             ContentFileStamp* stamp = nullptr);
 
 // The same checks without reading: for files a decoder reads itself, later. `stamp`, when
 // given, gets the stamp of the file that passed them.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +18,11 @@ struct LoadedObject {
     std::string path;                        // "Canvas/Panel", for messages
 };
 
-using LoadedIds = std::unordered_map<std::string, LoadedObject>;
+// Looked up by views of reference text, without a string made for each lookup.
+struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+using LoadedIds = std::unordered_map<std::string, LoadedObject, IdHash, std::equal_to<>>;
 
 }  // namespace engine

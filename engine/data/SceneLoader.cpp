@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-std::string Got(const Json& value) {
+std::string Got(const JsonValue& value) {
     return ", got " + JsonParser::KindOf(value);
 }
 
@@ -55,7 +55,7 @@ void SceneLoader::Report(const std::string& object, const std::string& field,
 SceneLoader::Result SceneLoader::LoadText(std::string_view text, const std::string& file,
                                           GameObject* parent) {
     std::string error;
-    auto document = JsonParser::Parse(text, error);
+    auto document = JsonTree::Parse(std::string(text), error);
     if (!document) {
         diagnostics_.Report({file, "", ""}, error);
         return {};
@@ -63,7 +63,7 @@ SceneLoader::Result SceneLoader::LoadText(std::string_view text, const std::stri
     return Load(*document, file, parent);
 }
 
-SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& file,
+SceneLoader::Result SceneLoader::Load(const JsonValue& document, const std::string& file,
                                       GameObject* parent) {
     file_ = file;
     result_ = {};
@@ -74,22 +74,24 @@ SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& f
         Report("", "", "expected an object with \"objects\"" + Got(document));
         return std::move(result_);
     }
-    for (const auto& [key, value] : document.items())
-        if (!IsOneOf(key, {"name", "objects"})) Report("", "", "unknown key " + Quoted(key));
-    if (auto name = document.find("name"); name != document.end()) {
+    for (const JsonMember& member : document.Members())
+        if (!IsOneOf(member.key(), {"name", "objects"}))
+            Report("", "", "unknown key " + Quoted(member.key()));
+    if (const JsonValue* name = document.Find("name")) {
         if (name->is_string())
-            result_.name = name->get<std::string>();
+            result_.name = name->String();
         else
             Report("", "name", "expected a string" + Got(*name));
     }
-    auto objects = document.find("objects");
-    if (objects == document.end()) {
+    const JsonValue* objects = document.Find("objects");
+    if (!objects) {
         Report("", "", "no \"objects\" list");
     } else {
         World::Batch batch(world_);
         try {
             Create(*objects, parent, "", 1, "objects");
-            for (Pending& p : pending_) Fill(p);
+            FieldReader reader(diagnostics_, file_, assets_, this);
+            for (Pending& p : pending_) Fill(p, reader);
             for (Pending& p : pending_) CheckAnimators(p);
             for (Pending& p : pending_) CheckComponents(p);
         } catch (const std::exception& e) {
@@ -103,7 +105,7 @@ SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& f
     return std::move(result_);
 }
 
-void SceneLoader::Create(const Json& objects, GameObject* parent, const std::string& parentPath,
+void SceneLoader::Create(const JsonValue& objects, GameObject* parent, const std::string& parentPath,
                          int depth, const std::string& listName) {
     if (!objects.is_array()) {
         Report(parentPath, listName, "expected a list of objects" + Got(objects));
@@ -115,14 +117,14 @@ void SceneLoader::Create(const Json& objects, GameObject* parent, const std::str
         return;
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Json& entry = objects[i];
-        const std::string where = listName + "[" + std::to_string(i) + "]";
+        const JsonValue& entry = objects[i];
+        auto where = [&] { return listName + "[" + std::to_string(i) + "]"; };
         if (!entry.is_object()) {
-            Report(parentPath, where, "expected an object" + Got(entry));
+            Report(parentPath, where(), "expected an object" + Got(entry));
             continue;
         }
         if (pending_.size() >= kMaxObjects) {
-            Report(parentPath, where,
+            Report(parentPath, where(),
                    "more than " + std::to_string(kMaxObjects) + " objects in one file; the rest "
                    "are not loaded");
             tooMany_ = true;
@@ -130,15 +132,15 @@ void SceneLoader::Create(const Json& objects, GameObject* parent, const std::str
         }
         std::string name = "GameObject";
         std::string nameField;
-        if (auto n = entry.find("name"); n != entry.end() && n->is_string()) {
-            name = n->get<std::string>();
+        if (const JsonValue* n = entry.Find("name"); n && n->is_string()) {
+            name = n->String();
             nameField = "name";
-        } else if (auto id = entry.find("id"); id != entry.end() && id->is_string()) {
-            name = id->get<std::string>();
+        } else if (const JsonValue* id = entry.Find("id"); id && id->is_string()) {
+            name = id->String();
             nameField = "id";
         }
         if (name.size() > kMaxNameBytes) {
-            Report(parentPath.empty() ? where : parentPath + "/" + where, nameField,
+            Report(parentPath.empty() ? where() : parentPath + "/" + where(), nameField,
                    "a name of " + std::to_string(name.size()) + " bytes (" +
                        Quoted(Excerpt(name, 32)) + ") is longer than the " +
                        std::to_string(kMaxNameBytes) + " allowed; it is cut short");
@@ -149,52 +151,66 @@ void SceneLoader::Create(const Json& objects, GameObject* parent, const std::str
     }
 }
 
-void SceneLoader::CreateOne(const Json& entry, GameObject* parent, const std::string& name,
+void SceneLoader::CreateOne(const JsonValue& entry, GameObject* parent, const std::string& name,
                             const std::string& path, int depth) {
-    for (const auto& [key, value] : entry.items())
-        if (!IsOneOf(key, {"id", "name", "active", "transform", "rect", "components", "children"}))
+    // One walk over the entry's keys; unknown ones are reported in file order.
+    const JsonValue *id = nullptr, *nameValue = nullptr, *active = nullptr,
+                    *transform = nullptr, *rect = nullptr, *components = nullptr,
+                    *children = nullptr;
+    for (const JsonMember& member : entry.Members()) {
+        const std::string_view key = member.key();
+        const JsonValue** slot = key == "id"           ? &id
+                                 : key == "name"       ? &nameValue
+                                 : key == "active"     ? &active
+                                 : key == "transform"  ? &transform
+                                 : key == "rect"       ? &rect
+                                 : key == "components" ? &components
+                                 : key == "children"   ? &children
+                                                       : nullptr;
+        if (slot)
+            *slot = &member.value();
+        else
             Report(path, "", "unknown key " + Quoted(key));
-    if (auto n = entry.find("name"); n != entry.end() && !n->is_string())
-        Report(path, "name", "expected a string" + Got(*n));
+    }
+    if (nameValue && !nameValue->is_string())
+        Report(path, "name", "expected a string" + Got(*nameValue));
 
     Pending pending;
     pending.path = path;
-    pending.entry = &entry;
     const TypeInfo* transformType = nullptr;
-    auto transform = entry.find("transform");
-    auto rect = entry.find("rect");
-    if (transform != entry.end() && rect != entry.end()) {
+    if (transform && rect) {
         Report(path, "", "give either \"transform\" or \"rect\", not both");
-    } else if (rect != entry.end()) {
+    } else if (rect) {
         transformType = TypeRegistry::Find("RectTransform");
         if (transformType)
-            pending.transformFields = &*rect;
+            pending.transformFields = rect;
         else
             Report(path, "rect", "unknown component type 'RectTransform'");
-    } else if (transform != entry.end()) {
-        pending.transformFields = &*transform;
+    } else if (transform) {
+        pending.transformFields = transform;
     }
 
     GameObject* object = world_.CreateObject(name, parent, transformType);
     pending.object = object;
-    if (auto active = entry.find("active"); active != entry.end()) {
+    if (active) {
         if (!active->is_boolean())
             Report(path, "active", "expected true or false" + Got(*active));
-        else if (!active->get<bool>())
+        else if (!active->Bool())
             object->SetActive(false);
     }
-    if (auto components = entry.find("components"); components != entry.end())
-        AddComponents(*components, pending);
+    if (components) AddComponents(*components, pending);
 
     LoadedObject loaded{object, {}, path};
+    loaded.components.reserve(pending.components.size());
     for (Component* c : pending.components) loaded.components.emplace_back(c);
-    if (auto id = entry.find("id"); id != entry.end()) {
-        if (!id->is_string() || id->get<std::string>().empty()) {
+    if (id) {
+        if (!id->is_string() || id->String().empty()) {
             Report(path, "id", "expected a non-empty string" + Got(*id));
-        } else if (std::string text = id->get<std::string>();
+        } else if (const std::string_view text = id->String();
                    text.find_first_of("#:") != std::string::npos) {
             Report(path, "id", "id " + Quoted(text) + " may not contain '#' or ':'");
-        } else if (auto [it, inserted] = result_.ids.try_emplace(text, loaded); !inserted) {
+        } else if (auto [it, inserted] = result_.ids.try_emplace(std::string(text), loaded);
+                   !inserted) {
             Report(path, "id",
                    "duplicate id " + Quoted(text) + " (also used by " + it->second.path + ")");
         }
@@ -202,87 +218,92 @@ void SceneLoader::CreateOne(const Json& entry, GameObject* parent, const std::st
     if (depth == 1) result_.roots.push_back(std::move(loaded));
 
     pending_.push_back(std::move(pending));
-    if (auto children = entry.find("children"); children != entry.end())
-        Create(*children, object, path, depth + 1, "children");
+    if (children) Create(*children, object, path, depth + 1, "children");
 }
 
-void SceneLoader::AddComponents(const Json& list, Pending& pending) {
+void SceneLoader::AddComponents(const JsonValue& list, Pending& pending) {
     const std::string& path = pending.path;
     if (!list.is_array()) {
         Report(path, "components", "expected a list of components" + Got(list));
         return;
     }
+    pending.components.reserve(list.size());
+    pending.fields.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
-        std::string where = "components[" + std::to_string(i) + "]";
+        const JsonValue& entry = list[i];
+        auto where = [&] { return "components[" + std::to_string(i) + "]"; };
         pending.components.push_back(nullptr);  // keeps "#id:N" counting file entries
+        pending.fields.push_back(nullptr);
         if (!entry.is_object()) {
-            Report(path, where, "expected an object" + Got(entry));
+            Report(path, where(), "expected an object" + Got(entry));
             continue;
         }
-        for (const auto& [key, value] : entry.items())
-            if (!IsOneOf(key, {"type", "fields", "enabled"}))
-                Report(path, where, "unknown key " + Quoted(key));
-        auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string()) {
-            Report(path, where, "component without a \"type\"");
+        const JsonValue *type = nullptr, *fields = nullptr, *enabled = nullptr;
+        for (const JsonMember& member : entry.Members()) {
+            const std::string_view key = member.key();
+            const JsonValue** slot = key == "type"      ? &type
+                                     : key == "fields"  ? &fields
+                                     : key == "enabled" ? &enabled
+                                                        : nullptr;
+            if (slot)
+                *slot = &member.value();
+            else
+                Report(path, where(), "unknown key " + Quoted(key));
+        }
+        if (!type || !type->is_string()) {
+            Report(path, where(), "component without a \"type\"");
             continue;
         }
-        std::string typeName = type->get<std::string>();
+        const std::string_view typeName = type->String();
         if (IsTransformName(typeName)) {
-            Report(path, where,
+            Report(path, where(),
                    Quoted(typeName) + " is given by \"transform\" or \"rect\", not as a component");
             continue;
         }
         const TypeInfo* info = TypeRegistry::Find(typeName);
         if (!info) {
-            Report(path, where, "unknown component type " + Quoted(typeName));
+            Report(path, where(), "unknown component type " + Quoted(typeName));
             continue;
         }
         if (!info->create) {
-            Report(path, where, "component type " + Quoted(typeName) + " cannot be created");
+            Report(path, where(), "component type " + Quoted(typeName) + " cannot be created");
             continue;
         }
         Component* c = nullptr;
         try {
             c = pending.object->AddComponent(*info);
         } catch (const std::exception& e) {
-            Report(path, where, "making " + Quoted(typeName) + " failed: " + e.what());
+            Report(path, where(), "making " + Quoted(typeName) + " failed: " + e.what());
             continue;
         }
         pending.components.back() = c;
-        if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+        pending.fields.back() = fields;
+        if (enabled) {
             if (!enabled->is_boolean())
-                Report(path, where + ".enabled", "expected true or false" + Got(*enabled));
-            else if (c && !enabled->get<bool>())
+                Report(path, where() + ".enabled", "expected true or false" + Got(*enabled));
+            else if (c && !enabled->Bool())
                 c->SetEnabled(false);
         }
     }
 }
 
-void SceneLoader::Fill(Pending& p) {
-    FieldReader reader(diagnostics_, file_, assets_, this);
+void SceneLoader::Fill(Pending& p, FieldReader& reader) {
     reader.SetObject(p.path);
     if (p.transformFields) {
         Transform* t = p.object->transform();
         reader.ReadFields(t->type(), t->type().self(t), *p.transformFields, t->type().name);
     }
-    auto components = p.entry->find("components");
-    if (components == p.entry->end() || !components->is_array()) return;
     for (std::size_t i = 0; i < p.components.size(); ++i) {
         Component* c = p.components[i];
-        if (!c) continue;
-        const Json& entry = (*components)[i];
-        auto fields = entry.find("fields");
-        if (fields == entry.end()) continue;
-        reader.ReadFields(c->type(), c->type().self(c), *fields, c->type().name);
+        if (!c || !p.fields[i]) continue;
+        reader.ReadFields(c->type(), c->type().self(c), *p.fields[i], c->type().name);
     }
 }
 
 void SceneLoader::CheckAnimators(const Pending& p) {
     // Only now is the whole hierarchy there: curve paths and event receivers can be checked.
     for (Component* c : p.components) {
-        auto* animator = dynamic_cast<Animator*>(c);
+        auto* animator = c ? ComponentCast<Animator>(c) : nullptr;
         if (!animator) continue;
         const std::string own = animator->DebugName() + ": ";
         for (std::string problem : animator->CheckTargets()) {
@@ -303,7 +324,7 @@ void SceneLoader::CheckComponents(const Pending& p) {
 GameObject* SceneLoader::ResolveObject(std::string_view reference, std::vector<Component*>& listed,
                                        std::string& error) {
     if (!reference.empty() && reference.front() == '#') {
-        auto it = result_.ids.find(std::string(reference.substr(1)));
+        auto it = result_.ids.find(reference.substr(1));
         GameObject* object = it == result_.ids.end() ? nullptr : it->second.object.get();
         if (!object) {
             error = "dangling reference " + Quoted(reference);

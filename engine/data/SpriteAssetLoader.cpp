@@ -38,24 +38,20 @@ std::shared_ptr<const void> MakeSprite(AssetSource& source, std::int64_t width,
 
 std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) {
     AssetCache& cache = source.cache();
-    // A picture checked before and unchanged since is not read again.
-    std::optional<AssetCache::FileStamp> stamp;
-    if (!cache.thorough()) {
-        AssetCache::FileStamp checked;
-        if (!CheckContentFile(cache.root(), source.path(), error, ContentLimits::kImageBytes,
-                              &checked))
-            return nullptr;
-        stamp = checked;
-        if (const auto* known = cache.Known(typeid(Sprite), source.path(), *stamp))
+    // A picture read before, whose path still leads to that very file unchanged, is not
+    // opened again: it passed the content checks when it was read.
+    if (!cache.thorough())
+        if (const auto* known = cache.Known(typeid(Sprite), source.path(), source.found()))
             return MakeSprite(source, known->values[0], known->values[1]);
-    }
-    auto bytes = ReadContentBytes(cache.root(), source.path(), error, ContentLimits::kImageBytes);
+    AssetCache::FileStamp stamp;
+    auto bytes = ReadContentBytes(cache.root(), source.path(), error, ContentLimits::kImageBytes,
+                                  &stamp);
     if (!bytes) return nullptr;
     auto image = PngReader::ReadHeader(bytes->view(), error);
     if (!image) return nullptr;
     if (cache.thorough() && !PngReader::Decode(bytes->view(), error)) return nullptr;
-    if (stamp)
-        cache.Remember(typeid(Sprite), source.path(), {*stamp, {image->width, image->height}});
+    if (!cache.thorough())
+        cache.Remember(typeid(Sprite), source.path(), {stamp, {image->width, image->height}});
     return MakeSprite(source, image->width, image->height);
 }
 

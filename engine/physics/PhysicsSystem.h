@@ -23,8 +23,9 @@ class Rigidbody2D;
 //
 // Contacts are found with a sweep over the colliders' bounds sorted along x, so a step costs
 // about n log n plus the pairs whose bounds overlap. Each collider's shape is kept until its
-// transforms or fields change, and a step in which nothing moved, came or went keeps the
-// contacts it has without a sweep.
+// transforms or fields change, a step in which nothing moved, came or went keeps the
+// contacts it has without a sweep, and a step without a collider on a moving body (a level's
+// walls waiting for its final) works out no shape at all.
 class PhysicsSystem final : public EngineSystem {
 public:
     SystemOrder order() const override { return SystemOrder::Physics; }
@@ -65,8 +66,11 @@ private:
     static Pair MakePair(ObjectId x, ObjectId y);
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
+    void Add(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body);
     void QueueMove(Rigidbody2D& body);
     void ApplyMoves();
+    bool AnyMovingBody() const;
     void GatherEntries();
     void FindContacts();
     void Deliver(Collider2D& self, Collider2D& other);
@@ -74,6 +78,7 @@ private:
 
     World& world_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> bodies_;  // the enabled ones
     std::vector<ObjectId> moves_;
     std::vector<Pair> contacts_;  // sorted
     // Reused every step, so that a step allocates nothing once they have grown.

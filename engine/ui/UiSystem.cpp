@@ -30,7 +30,7 @@ template <class H>
 GameObject* HandlerOf(GameObject* from) {
     for (GameObject* o = from; o; o = o->parent())
         for (const auto& c : o->components())
-            if (Live(*c) && dynamic_cast<H*>(c.get())) return o;
+            if (Live(*c) && ComponentCast<H>(c.get())) return o;
     return nullptr;
 }
 
@@ -40,12 +40,12 @@ void Send(GameObject* target, const char* what, F&& call) {
     if (!target) return;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->components())
-        if (dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+        if (ComponentCast<H>(c.get())) handlers.emplace_back(c.get());
     for (const Ref<Component>& handler : handlers) {
         Component* c = handler.get();
         if (!c || !Live(*c)) continue;
         try {
-            call(*dynamic_cast<H*>(c));
+            call(*ComponentCast<H>(c));
         } catch (const std::exception& e) {
             Log::Error("Exception in " + c->DebugName() + " " + what + ": " + e.what());
         } catch (...) {
@@ -121,6 +121,15 @@ std::uint8_t UiSystem::LearnKind(const Component& c) {
 }
 
 const std::vector<UiSystem::Element>& UiSystem::Refresh() {
+    return Walk(false);
+}
+
+const std::vector<UiSystem::Element>& UiSystem::RefreshHits() {
+    return Walk(true);
+}
+
+const std::vector<UiSystem::Element>& UiSystem::Walk(bool hitsOnly) {
+    hitsOnly_ = hitsOnly;
     elements_.clear();
     const Context top;
     for (Scene* scene : {&world_.activeScene(), &world_.persistentScene()})
@@ -169,18 +178,25 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
         } else if (kind == kReceiver) {
             receiver = static_cast<const TapReceiver*>(&c);
         } else if (kind == kGraphic) {
-            if (graphicCount < std::size(graphics))
-                graphics[graphicCount] = static_cast<Graphic*>(owned.get());
+            auto* graphic = static_cast<Graphic*>(owned.get());
+            if (hitsOnly_ && !graphic->raycastTarget) continue;
+            if (graphicCount < std::size(graphics)) graphics[graphicCount] = graphic;
             ++graphicCount;
         }
     }
 
-    Context here = above;
     RectTransform* rt =
         KindOf(*transform) == kRect ? static_cast<RectTransform*>(transform) : nullptr;
+    const bool screenCanvas = rt && hasCanvas && !above.underCanvas;
+    // Placing a rect transform also brings its anchored and local positions in step, as every
+    // read of one does, so each one on the way is placed even where nothing is listed.
+    const RectTransform::Placement placed =
+        rt ? rt->PlaceIn(above.rect, screenCanvas) : RectTransform::Placement{};
+    // Nothing to list here and nothing below: the rest decides nothing.
+    if (graphicCount == 0 && object.childCount() == 0) return;
+
+    Context here = above;
     if (rt) {
-        const bool screenCanvas = hasCanvas && !above.underCanvas;
-        const RectTransform::Placement placed = rt->PlaceIn(above.rect, screenCanvas);
         here.world = screenCanvas ? placed.local : above.world * placed.local;
         here.rect = placed.rect;
         here.facing = screenCanvas ? 1.0f : above.facing * placed.facing;
@@ -210,19 +226,23 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
 }
 
 void UiSystem::AddElement(Graphic& graphic, const Context& here) {
+    const Affine2D& m = here.world;
+    const bool facesAway = here.facing <= 0;
+    const bool invertible = m.a * m.d - m.b * m.c != 0;  // else it is seen edge-on
+    const bool hittable = graphic.raycastTarget && here.blocksRaycasts && invertible &&
+                          here.rect.width > 0 && here.rect.height > 0 &&
+                          !(facesAway && here.ignoreReversed);
+    if (hitsOnly_ && !hittable) return;
     Element& e = elements_.emplace_back();
     e.graphic = &graphic;
-    e.toWorld = here.world;
+    e.toWorld = m;
     e.rect = here.rect;
-    e.bounds = BoundsOf(here.world, here.rect);
+    e.bounds = BoundsOf(m, here.rect);
     e.groupAlpha = here.alpha;
     e.sortingOrder = here.order;
-    e.facesAway = here.facing <= 0;
-    const Affine2D& m = here.world;
-    const bool invertible = m.a * m.d - m.b * m.c != 0;  // else it is seen edge-on
-    e.hittable = graphic.raycastTarget && here.blocksRaycasts && invertible && e.rect.width > 0 &&
-                 e.rect.height > 0 && !(e.facesAway && here.ignoreReversed);
-    if (e.hittable) e.toLocal = m.Inverse();  // only hit tests map back
+    e.facesAway = facesAway;
+    e.hittable = hittable;
+    if (hittable) e.toLocal = m.Inverse();  // only hit tests map back
 }
 
 const UiSystem::Element* UiSystem::HitTest(Vec2 p) const {
@@ -238,7 +258,7 @@ const UiSystem::Element* UiSystem::HitTest(Vec2 p) const {
 }
 
 GameObject* UiSystem::Raycast(Vec2 canvasPoint) {
-    Refresh();
+    RefreshHits();
     const Element* hit = HitTest(canvasPoint);
     return hit ? hit->graphic->gameObject() : nullptr;
 }
@@ -257,7 +277,7 @@ void UiSystem::ProcessInput() {
             Drag(event);
             continue;
         }
-        if (!fresh) Refresh();
+        if (!fresh) RefreshHits();
         fresh = true;
         if (action.kind == Kind::Down)
             PointerDown(event);

@@ -58,11 +58,16 @@ public:
     // Walks the scenes and lists every drawn graphic, back to front. The list holds until
     // objects change; each frame's input takes a fresh one, and a renderer takes its own.
     const std::vector<Element>& Refresh();
+    // The same walk listing only the hittable elements, in the same order: all a hit test
+    // needs, for less work (the pointer's input and the automatic players use it).
+    const std::vector<Element>& RefreshHits();
+    // The last walk's list: every drawn graphic after Refresh, the hittable ones after
+    // RefreshHits (and after an input step that had a press or a release).
     const std::vector<Element>& elements() const { return elements_; }
-    // The frontmost hittable element of the last Refresh under a canvas point, or null.
+    // The frontmost hittable element of the last walk under a canvas point, or null.
     // Points outside the canvas (in the bars beside it) hit nothing.
     const Element* HitTest(Vec2 canvasPoint) const;
-    // Refresh, then the object of the graphic a tap at this canvas point would hit, or null.
+    // RefreshHits, then the object of the graphic a tap at this canvas point would hit, or null.
     GameObject* Raycast(Vec2 canvasPoint);
 
     void ProcessInput() override;
@@ -71,6 +76,7 @@ private:
     struct Context;
     enum Kind : std::uint8_t { kOther, kCanvas, kGroup, kReceiver, kGraphic, kRect };
 
+    const std::vector<Element>& Walk(bool hitsOnly);
     void Visit(GameObject& object, const Context& above);
     void AddElement(Graphic& graphic, const Context& here);
     // A table by type slot: this runs for every component of every object on each walk.
@@ -90,6 +96,7 @@ private:
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
     std::vector<Element> elements_;
+    bool hitsOnly_ = false;  // the walk under way lists hittable elements only
     std::vector<Element> sorted_;                                  // reused by Refresh
     std::vector<std::pair<std::int32_t, std::uint32_t>> order_;    // reused by Refresh
     static constexpr std::uint8_t kUnknownKind = 0xff;

@@ -13,26 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/Diagnostics.h"
+#include "tests/data/DataTestTypes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using datatest::Wav;
 using engine::AudioClip;
-
-// A mono 16-bit WAV of silence at 8 kHz.
-std::string Wav(std::uint32_t frames) {
-    auto u32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
-                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-    };
-    auto u16 = [](std::uint16_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-    };
-    const std::string fmt = u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) + u16(16);
-    const std::string data(frames * 2, '\0');
-    const std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(frames * 2) + data;
-    return "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body;
-}
 
 class ClipVariantsTest : public ::testing::Test {
 protected:
@@ -95,6 +82,29 @@ TEST_F(ClipVariantsTest, OnlyTheCurrentVariantIsOpenedUntilAnotherBecomesCurrent
     cache.Clear();
     EXPECT_FALSE(cache.Load<AudioClip>("audio/voice/en/hi.wav")->isOpened());
     EXPECT_TRUE(cache.Load<AudioClip>("audio/voice/de/hi.wav")->isOpened());
+}
+
+// A file of another language is checked as content when its language comes, as it would have
+// been at load: a link out of the content folder plays silent and says so.
+TEST_F(ClipVariantsTest, AVariantIsCheckedAsContentWhenItOpens) {
+    const fs::path outside = root_.parent_path() / (root_.filename().string() + "_outside.wav");
+    std::ofstream(outside, std::ios::binary) << Wav(800);
+    fs::create_symlink(outside, root_ / "audio/voice/de/out.wav");
+    engine::AssetCache cache(root_.string());
+    cache.SetClipVariants("audio/voice", "en");
+    engine::LogCapture log;
+    auto out = cache.Load<AudioClip>("audio/voice/de/out.wav");
+    auto hi = cache.Load<AudioClip>("audio/voice/de/hi.wav");
+    ASSERT_TRUE(out && hi);
+    EXPECT_TRUE(log.Entries().empty());
+    cache.SetClipVariants("audio/voice", "de");
+    fs::remove(outside);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].text.find("a link that leads out of the content folder"),
+              std::string::npos)
+        << log.Entries()[0].text;
+    EXPECT_EQ(out->frameCount(), 0);
+    EXPECT_EQ(hi->frameCount(), 1600);
 }
 
 TEST_F(ClipVariantsTest, AClipAskedAboutBeforeItsVariantIsCurrentOpensThen) {

@@ -12,6 +12,20 @@ std::string FixturePack() {
     return SF_SOURCE_DIR "/tests/data/fixtures/pack";
 }
 
+std::string Wav(std::uint32_t frames) {
+    auto u32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    };
+    auto u16 = [](std::uint16_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+    };
+    const std::string fmt = u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) + u16(16);
+    const std::string data(frames * 2, '\0');
+    const std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(frames * 2) + data;
+    return "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
 std::string Png(std::uint32_t width, std::uint32_t height) {
     auto crc = [](const std::string& bytes) {
         std::uint32_t c = 0xffffffffu;

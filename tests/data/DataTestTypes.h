@@ -158,4 +158,7 @@ std::string FixturePack();
 // zlib stream, is far too short for the picture: only a load that decodes notices.
 std::string Png(std::uint32_t width, std::uint32_t height);
 
+// A mono 16-bit WAV of silence at 8 kHz.
+std::string Wav(std::uint32_t frames);
+
 }  // namespace datatest

@@ -2,6 +2,7 @@
 // clip's header said) is given again only while the files it came from are as they were.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <typeindex>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/Diagnostics.h"
 #include "engine/ui/Sprite.h"
@@ -21,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using datatest::Png;
+using datatest::Wav;
 
 std::string Clip(float length) {
     return R"({"name": "Show", "length": )" + std::to_string(length) + "}";
@@ -137,6 +141,79 @@ TEST_F(KeptAssetsTest, APictureIsReadAgainWhenItsFileChanged) {
     EXPECT_EQ(load(), "40 x 300");
     Write("sprites/cow.png", Png(40, 30).substr(0, 40));
     EXPECT_EQ(load(), "unreadable asset 'sprites/cow.png': bad PNG: cut off at byte 40");
+}
+
+// What a picture's or a clip's header said is given again without opening the file only while
+// its path leads to the very file that passed the content checks. Each case puts something
+// else at the path of a file loaded once (with the same bytes and time where it can), for a
+// picture and a clip.
+TEST_F(KeptAssetsTest, AFileLoadedBeforeIsCheckedAgainWhenItsPathLeadsElsewhere) {
+    struct Edit {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& outside)> apply;
+        const char* error;  // part of the second load's error, or "" when it loads
+    };
+    auto copyTo = [](const fs::path& file, const fs::path& copy) {
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+        fs::last_write_time(copy, fs::last_write_time(file));
+    };
+    const Edit edits[] = {
+        {"nothing", [](const fs::path&, const fs::path&) {}, ""},
+        {"a link out of the folder to a copy",
+         [&](const fs::path& file, const fs::path& outside) {
+             const fs::path copy = outside / file.filename();
+             copyTo(file, copy);
+             fs::remove(file);
+             fs::create_symlink(copy, file);
+         },
+         "a link that leads out of the content folder"},
+        {"a FIFO",
+         [](const fs::path& file, const fs::path&) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "not a regular file"},
+        {"a link to a copy inside the folder",
+         [&](const fs::path& file, const fs::path&) {
+             const fs::path copy = file.parent_path() / ("copy_" + file.filename().string());
+             copyTo(file, copy);
+             fs::remove(file);
+             fs::create_symlink(copy.filename(), file);
+         },
+         ""},
+    };
+    struct Kind {
+        const char* path;
+        std::function<std::string()> bytes;
+        std::type_index type;
+    };
+    const Kind kinds[] = {{"sprites/cow.png", [] { return Png(4, 3); }, typeid(engine::Sprite)},
+                          {"audio/sfx/moo.wav", [] { return Wav(80); }, typeid(engine::AudioClip)}};
+    for (const Kind& kind : kinds) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(kind.path) + ", " + edit.name);
+            fs::remove_all(root_);
+            const fs::path outside = root_ / "outside";
+            root_ /= "pack";
+            Write(kind.path, kind.bytes());
+            engine::AssetCache cache(root_.string());
+            auto load = [&]() -> std::string {
+                cache.ReleaseUnused();
+                engine::Diagnostics diagnostics;
+                std::string error;
+                return cache.Load(kind.type, kind.path, diagnostics, error) ? "" : error;
+            };
+            EXPECT_EQ(load(), "");
+            edit.apply(root_ / kind.path, outside);
+            const std::string error = load();
+            root_ = root_.parent_path();
+            if (*edit.error == '\0')
+                EXPECT_EQ(error, "");
+            else
+                EXPECT_NE(error.find(edit.error), std::string::npos) << error;
+        }
+    }
 }
 
 }  // namespace

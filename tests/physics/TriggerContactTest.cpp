@@ -245,6 +245,55 @@ TEST_F(TriggerContactTest, DisabledOrInactiveCollidersTakeNoPartAndReenterWhenBa
     EXPECT_FALSE(physics.IsTouching(*trigger, *b->GetComponent<Collider2D>()));
 }
 
+// Steps in which no collider is on a moving body find no contact without looking at shapes;
+// the contacts held before end there, and moving again over the same overlap enters anew.
+TEST_F(TriggerContactTest, ContactsEndWhileNothingCanMoveAndBeginAgainAfter) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> stop, restart;
+    };
+    const auto body = [](GameObject& o) { return o.GetComponent<Rigidbody2D>(); };
+    const Case cases[] = {
+        {"made static", [&](GameObject& o) { body(o)->bodyType = RigidbodyType2D::Static; },
+         [&](GameObject& o) { body(o)->bodyType = RigidbodyType2D::Kinematic; }},
+        {"disabled", [&](GameObject& o) { body(o)->SetEnabled(false); },
+         [&](GameObject& o) { body(o)->SetEnabled(true); }},
+        {"destroyed and another added", [&](GameObject& o) { Destroy(body(o)); },
+         [](GameObject& o) {
+             o.AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w{0.02};
+        // The body sits on a holder, so that stopping it leaves both colliders in the step.
+        GameObject* holder = w->CreateObject("Holder");
+        holder->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+        GameObject* a = w->CreateObject("A", holder);
+        const Collider2D& ca = *a->AddComponent<BoxCollider2D>();
+        a->GetComponent<BoxCollider2D>()->isTrigger = true;
+        GameObject* b = w->CreateObject("B");
+        b->transform()->localPosition = Vec3(0.5f, 0);
+        const Collider2D& cb = *b->AddComponent<BoxCollider2D>();
+        b->AddComponent<Listener>();
+        const PhysicsSystem& physics = PhysicsSystem::For(w.world());
+        w.Frame();
+        ASSERT_TRUE(physics.IsTouching(ca, cb));
+        g_heard.clear();
+
+        c.stop(*holder);
+        w.Frames(2);
+        EXPECT_FALSE(physics.IsTouching(ca, cb));
+        EXPECT_EQ(physics.contactCount(), 0u);
+        EXPECT_TRUE(g_heard.empty());
+        c.restart(*holder);
+        w.Frame();
+        EXPECT_TRUE(physics.IsTouching(ca, cb));
+        EXPECT_EQ(g_heard, (Heard{"B <- A"}));
+        g_heard.clear();
+    }
+}
+
 TEST_F(TriggerContactTest, OnlyEnabledComponentsHearAndAThrowingOneDoesNotStopTheOthers) {
     struct Thrower : Component {
         void OnTriggerEnter2D(Collider2D&) override { throw std::runtime_error("boom"); }

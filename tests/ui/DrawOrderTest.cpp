@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TapReceiver.h"
 #include "engine/ui/UiSystem.h"
@@ -92,3 +95,100 @@ TEST(TapReceiver, GivesItsObjectACanvasOfItsOwn) {
 }
 
 }  // namespace
+
+// The hit list is the full list's hittable elements, in the same order and with the same
+// maps, whatever makes an element unhittable or moves it in the order.
+TEST(HitList, IsTheHittablePartOfTheFullList) {
+    using Objects = std::map<std::string, GameObject*>;
+    struct Change {
+        const char* what;
+        std::function<void(Objects&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"as built", [](Objects&) {}},
+        {"a graphic no raycast target",
+         [](Objects& o) { o["Icon"]->GetComponent<Image>()->raycastTarget = false; }},
+        {"a group lets taps through", [](Objects& o) {
+             o["Panel"]->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+         }},
+        {"and its inner group ignores it", [](Objects& o) {
+             o["Panel"]->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+             o["Inner"]->GetComponent<CanvasGroup>()->ignoreParentGroups = true;
+         }},
+        {"an overlay sorts in front", [](Objects& o) {
+             auto* canvas = o["Overlay"]->GetComponent<Canvas>();
+             canvas->overrideSorting = true;
+             canvas->sortingOrder = 3;
+         }},
+        {"the back canvas sorts behind",
+         [](Objects& o) { o["Back"]->GetComponent<Canvas>()->sortingOrder = -2; }},
+        {"a card turned away", [](Objects& o) { RectOf(o["Card"])->localEulerAngles = {0, 180, 0}; }},
+        {"turned away, its receiver takes it", [](Objects& o) {
+             RectOf(o["Card"])->localEulerAngles = {0, 180, 0};
+             o["Card"]->GetComponent<TapReceiver>()->ignoreReversedGraphics = false;
+         }},
+        {"a rect of no size", [](Objects& o) { RectOf(o["Icon"])->sizeDelta = {0, 40}; }},
+        {"an object switched off", [](Objects& o) { o["Inner"]->SetActive(false); }},
+        {"a graphic disabled",
+         [](Objects& o) { o["Stack"]->GetComponents<Image>()[0]->SetEnabled(false); }},
+        {"several graphics, some no target", [](Objects& o) {
+             auto images = o["Stack"]->GetComponents<Image>();
+             images[1]->raycastTarget = false;
+             images[4]->raycastTarget = false;
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        TestWorld tw;
+        Objects o;
+        auto make = [&](const std::string& name, GameObject* parent, bool image = true) {
+            GameObject* object = CreateUiObject(tw, name, parent);
+            RectOf(object)->sizeDelta = {200, 120};
+            RectOf(object)->SetAnchoredPosition({static_cast<float>(o.size()) * 30, 0});
+            if (image) object->AddComponent<Image>();
+            o[name] = object;
+            return object;
+        };
+        make("Front", nullptr, false)->AddComponent<Canvas>();
+        make("Panel", o["Front"])->AddComponent<CanvasGroup>();
+        make("Inner", o["Panel"])->AddComponent<CanvasGroup>();
+        make("Icon", o["Inner"]);
+        make("Empty", o["Inner"], false);  // a leaf with nothing drawn
+        make("Overlay", o["Panel"])->AddComponent<Canvas>();
+        make("Card", o["Front"])->AddComponent<TapReceiver>();
+        GameObject* stack = make("Stack", o["Front"]);
+        for (int i = 0; i < 4; ++i) stack->AddComponent<Image>();
+        make("Back", nullptr, false)->AddComponent<Canvas>();
+        make("Backdrop", o["Back"]);
+        change.apply(o);
+
+        UiSystem& ui = UiSystem::Of(tw.world());
+        std::vector<UiSystem::Element> expected;
+        for (const auto& e : ui.Refresh())
+            if (e.hittable) expected.push_back(e);
+        ASSERT_FALSE(expected.empty());
+        std::vector<Vec2> points;
+        std::vector<const Graphic*> tapped;  // what a tap at each point hits, by the full list
+        for (const auto& e : ui.elements()) {
+            points.push_back(e.bounds.center());
+            const auto* hit = ui.HitTest(points.back());
+            tapped.push_back(hit ? hit->graphic : nullptr);
+        }
+        const auto& hits = ui.RefreshHits();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto* hit = ui.HitTest(points[i]);
+            EXPECT_EQ(hit ? hit->graphic : nullptr, tapped[i]) << "at point " << i;
+        }
+        ASSERT_EQ(hits.size(), expected.size());
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(hits[i].graphic, expected[i].graphic);
+            EXPECT_TRUE(hits[i].hittable);
+            EXPECT_EQ(hits[i].sortingOrder, expected[i].sortingOrder);
+            EXPECT_EQ(hits[i].bounds, expected[i].bounds);
+            EXPECT_EQ(hits[i].rect, expected[i].rect);
+            const Vec2 p = hits[i].bounds.center();
+            EXPECT_EQ(hits[i].toLocal.Apply(p), expected[i].toLocal.Apply(p));
+        }
+    }
+}
