@@ -300,11 +300,12 @@ void Animator::WriteAlphas() {
 
 // Kept small, as it is inlined into the system's pass: the rare work is in calls.
 inline void Animator::Tick(float deltaTime) {
-    if (controller.get() != playback_.controller().get()) [[unlikely]]
-        EnsureBound();
-    if (!playback_.controller()) return;
-    if (!bindingsResolved_) [[unlikely]]
-        ResolveBindings();
+    // Resolved bindings imply a controller bound: ResolveBindings runs only with one, and
+    // binding another (or none) drops them.
+    if (controller.get() != playback_.controller().get() || !bindingsResolved_) [[unlikely]] {
+        if (!EnsureBound()) return;
+        if (!bindingsResolved_) ResolveBindings();
+    }
     float rate = speed;
     if (rate >= 0 && rate <= std::numeric_limits<float>::max()) [[likely]]
         speedReported_ = false;
