@@ -1,5 +1,5 @@
-// Content loading costs: a generated 2,000-object scene loaded through the type descriptions,
-// and a 20-object template cloned with Instantiate.
+// Content loading costs: a generated 2,000-object scene loaded through the type descriptions
+// (and its text read alone), and a 20-object template cloned with Instantiate.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Diagnostics.h"
+#include "engine/data/JsonParser.h"
+#include "engine/data/JsonTree.h"
 #include "engine/data/SceneLoader.h"
 
 namespace {
@@ -112,6 +114,30 @@ BENCHMARK(BM_LoadScene2000Objects)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// Reading the same scene's text alone: into the loader's tree, and into the general
+// document that other content (the type catalogue, pack settings) is read into.
+void BM_ReadScene2000ObjectsIntoATree(benchmark::State& state) {
+    const std::string text = GenerateScene(100, 19);
+    std::string error;
+    for (auto _ : state) {
+        auto tree = engine::JsonTree::Parse(text, error);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadScene2000ObjectsIntoATree)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadScene2000ObjectsIntoADocument(benchmark::State& state) {
+    const std::string text = GenerateScene(100, 19);
+    std::string error;
+    for (auto _ : state) {
+        auto document = engine::JsonParser::Parse(text, error);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadScene2000ObjectsIntoADocument)->Unit(benchmark::kMicrosecond);
 
 void BM_Instantiate20ObjectTemplate(benchmark::State& state) {
     Prepare();

@@ -86,7 +86,7 @@ bool Animator::EnsureBound() {
         curveBindings_.clear();
         bindingsResolved_ = false;
         poseValid_ = false;
-        settledAt_ = kNotSettled;
+        settledAt_ = posedAt_ = kNotSettled;
     }
     return playback_.controller() != nullptr;
 }
@@ -164,7 +164,8 @@ void Animator::ResolveBindings() {
                 }
         writeGroupEnds_.push_back(static_cast<std::uint32_t>(writeOrder_.size()));
     }
-    poseWrites_.clear();
+    fieldWrites_.clear();
+    transformWrites_.clear();
     alphaWrites_.clear();
     values_.assign(n, 0);
     sum_.assign(n, 0);
@@ -172,9 +173,9 @@ void Animator::ResolveBindings() {
     seen_.assign(n, 0);
     touched_.assign(n, 0);
     stamp_ = 0;
-    lastInputs_.clear();  // they point into the clip bindings just replaced
+    inputs_.clear();  // they point into the clip bindings just replaced
     poseValid_ = false;
-    settledAt_ = kNotSettled;
+    settledAt_ = posedAt_ = kNotSettled;
 }
 
 std::vector<std::string> Animator::CheckTargets() const {
@@ -280,29 +281,60 @@ void Animator::Store(Transform& t, AnimatedProperty property, float value) {
 
 // ---- the frame ----------------------------------------------------------------------
 
-void Animator::Tick(float deltaTime) {
-    if (controller.get() != playback_.controller().get()) EnsureBound();
+// The last pose's values to their properties: every frame, as code may have moved an animated
+// property since (a store costs no more than a comparison).
+inline void Animator::WritePose() {
+    const FieldWrite* w = fieldWrites_.data();
+    for (const TransformWrites& group : transformWrites_) {
+        const FieldWrite* end = fieldWrites_.data() + group.end;
+        if (Transform* t = group.transform.get())
+            for (; w != end; ++w) t->*w->field.vector.*w->field.component = values_[w->binding];
+        w = end;
+    }
+    if (!alphaWrites_.empty()) WriteAlphas();
+}
+
+void Animator::WriteAlphas() {
+    for (const int b : alphaWrites_) Write(bindings_[b], values_[b]);
+}
+
+// Kept small, as it is inlined into the system's pass: the rare work is in calls.
+inline void Animator::Tick(float deltaTime) {
+    if (controller.get() != playback_.controller().get()) [[unlikely]]
+        EnsureBound();
     if (!playback_.controller()) return;
-    if (!bindingsResolved_) ResolveBindings();
+    if (!bindingsResolved_) [[unlikely]]
+        ResolveBindings();
     float rate = speed;
-    if (rate >= 0 && rate <= std::numeric_limits<float>::max())
+    if (rate >= 0 && rate <= std::numeric_limits<float>::max()) [[likely]]
         speedReported_ = false;
     else
         rate = StandStill(rate);
     const double step = static_cast<double>(deltaTime) * rate;
-    if (const int first = playback_.HoldLayers(step); first < playback_.layerCount()) {
-        Events sink(*this);
-        playback_.UpdateFrom(first, step, sink);
-        // An event may have disabled the animator or given it another controller.
-        if (!isActiveAndEnabled() || controller.get() != playback_.controller().get()) return;
-        if (!bindingsResolved_) ResolveBindings();
-    }
-    // Settled, and the playback has only moved held layers' times on since: the inputs
-    // gathered would match the last ones.
-    if (playback_.poseVersion() == settledAt_)
-        WritePose();
-    else
-        ApplyPose();
+    if (const int first = playback_.HoldLayers(step); first >= 0)
+        if (!FullStep(first, step)) return;
+    // The inputs gathered would match the last ones when the pose is settled and the
+    // playback has only moved held layers' times on since, or when it has not changed at
+    // all since the last pose: no full step (the version stays) and a step that moves no
+    // held layer's time (a paused game, an animator at speed 0).
+    const std::uint64_t version = playback_.poseVersion();
+    if (version != settledAt_ && !(step <= 0 && version == posedAt_)) ApplyPose();
+    WritePose();
+}
+
+bool Animator::FullStep(int first, double step) {
+    Events sink(*this);
+    playback_.UpdateFrom(first, step, sink);
+    // An event may have disabled the animator or given it another controller.
+    if (!isActiveAndEnabled() || controller.get() != playback_.controller().get()) return false;
+    if (!bindingsResolved_) ResolveBindings();
+    return true;
+}
+
+void Animator::TickAll(const std::vector<Animator*>& animators, std::size_t count,
+                       float deltaTime) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (Animator* animator = animators[i]) animator->Tick(deltaTime);
 }
 
 float Animator::StandStill(float rate) {
@@ -324,26 +356,28 @@ bool Animator::PoseInput::operator==(const PoseInput& other) const {
 // Properties that no playing clip animates are left alone, so code may move them.
 //
 // Most frames repeat the last pose (a held end pose, a still clip): the pose is a function of
-// the rest values and the samples that reach a binding, so when those match the last frame's
-// the values are not worked out again. They are still written, as code may have moved an
-// animated property since; a store costs no more than a comparison.
+// the rest values and the samples that reach a binding, so when those match the last pose's
+// the values are not worked out again.
 void Animator::ApplyPose() {
-    const std::size_t n = bindings_.size();
-    if (n == 0) return;
-    inputs_.clear();
+    if (bindings_.empty()) return;
+    // The inputs are gathered over the last ones, noting whether any differs.
+    bool changed = !poseValid_;
+    bool sameClips = poseValid_;
     bool settled = true;
-    for (int layer = 0; layer < playback_.layerCount(); ++layer) {
+    std::size_t at = 0;
+    const int layers = playback_.layerCount();
+    for (int layer = 0; layer < layers; ++layer) {
         const float weight = layer == 0 ? 1.0f : playback_.LayerWeight(layer);
         if (weight <= 0) continue;
         AnimatorPlayback::ClipSample samples[2];
         const int count = playback_.Samples(layer, samples);
         for (int s = 0; s < count; ++s) {
-            // Mostly the clip of the same place last frame: no need to look it up.
-            const std::size_t at = inputs_.size();
+            // Mostly the clip of the same place last time: no need to look it up.
+            const bool kept = poseValid_ && at < inputs_.size() &&
+                              inputs_[at].sample.clip == samples[s].clip;
             const ClipBinding* clip = nullptr;
-            if (poseValid_ && at < lastInputs_.size() &&
-                lastInputs_[at].sample.clip == samples[s].clip) {
-                clip = lastInputs_[at].clip;
+            if (kept) {
+                clip = inputs_[at].clip;
             } else {
                 const auto found = curveBindings_.find(samples[s].clip);
                 if (found == curveBindings_.end()) continue;
@@ -351,56 +385,59 @@ void Animator::ApplyPose() {
             }
             const bool past = samples[s].time >= clip->settle;
             settled = settled && past;
-            inputs_.push_back({layer, weight, clip, samples[s], past ? clip->settle : samples[s].time});
+            const PoseInput input{layer, weight, clip, samples[s],
+                                  past ? clip->settle : samples[s].time};
+            if (at == inputs_.size()) {
+                inputs_.push_back(input);
+                changed = true;
+                sameClips = false;
+            } else if (!(inputs_[at] == input)) {
+                sameClips = sameClips && kept;
+                inputs_[at] = input;
+                changed = true;
+            }
+            ++at;
         }
     }
-    if (!poseValid_ || inputs_ != lastInputs_) {
-        Evaluate();
-        std::swap(inputs_, lastInputs_);
+    if (at != inputs_.size()) {
+        inputs_.resize(at);
+        changed = true;
+        sameClips = false;
+    }
+    if (changed) {
+        Evaluate(sameClips);
         poseValid_ = true;
     }
-    settledAt_ = settled ? playback_.poseVersion() : kNotSettled;
-    WritePose();
+    posedAt_ = playback_.poseVersion();
+    settledAt_ = settled ? posedAt_ : kNotSettled;
 }
 
-void Animator::WritePose() {
-    Transform* t = nullptr;
-    for (const PoseWrite& w : poseWrites_) {
-        if (w.firstOfTransform) t = bindings_[w.binding].transform.get();
-        if (t) t->*w.field.vector.*w.field.component = values_[w.binding];
-    }
-    for (const int b : alphaWrites_) Write(bindings_[b], values_[b]);
-}
-
-void Animator::Evaluate() {
-    // The touched bindings are those of the clips sampled; the last ones are in lastInputs_.
-    bool sameClips = poseValid_ && inputs_.size() == lastInputs_.size();
-    for (std::size_t i = 0; sameClips && i < inputs_.size(); ++i)
-        sameClips = inputs_[i].clip == lastInputs_[i].clip;
+void Animator::Evaluate(bool sameClips) {
+    // Through plain pointers: the compiler cannot tell that the stores into values_ leave
+    // the vectors themselves alone, and would load them again after each.
+    float* const values = values_.data();
     const std::size_t n = bindings_.size();
-    for (std::size_t b = 0; b < n; ++b) {
-        values_[b] = bindings_[b].rest;
-        touched_[b] = 0;
-    }
-    for (std::size_t i = 0; i < inputs_.size();) {
+    for (std::size_t b = 0; b < n; ++b) values[b] = bindings_[b].rest;
+    const std::size_t inputCount = inputs_.size();
+    for (std::size_t i = 0; i < inputCount;) {
         const int layer = inputs_[i].layer;
         const float weight = inputs_[i].layerWeight;
-        if (i + 1 == inputs_.size() || inputs_[i + 1].layer != layer) {
+        if (i + 1 == inputCount || inputs_[i + 1].layer != layer) {
             // One clip in the layer (the usual case): its bindings are each there once, so
             // each is blended as it comes, with the same arithmetic as below.
-            const AnimatorPlayback::ClipSample& sample = inputs_[i].sample;
-            const std::vector<int>& map = inputs_[i].clip->bindings;
-            const std::vector<ClipCurve>& curves = sample.clip->curves;
-            for (std::size_t c = 0; c < curves.size(); ++c) {
+            const AnimatorPlayback::ClipSample sample = inputs_[i].sample;
+            const int* const map = inputs_[i].clip->bindings.data();
+            const ClipCurve* const curves = sample.clip->curves.data();
+            const std::size_t curveCount = sample.clip->curves.size();
+            for (std::size_t c = 0; c < curveCount; ++c) {
                 const int b = map[c];
                 if (b < 0) continue;
                 float sum = 0;
                 float cover = 0;
                 sum += sample.weight * curves[c].curve.Evaluate(sample.time);
                 cover += sample.weight;
-                const float layerValue = sum + (1 - cover) * values_[b];
-                values_[b] += (layerValue - values_[b]) * weight;
-                touched_[b] = 1;
+                const float layerValue = sum + (1 - cover) * values[b];
+                values[b] += (layerValue - values[b]) * weight;
             }
             ++i;
             continue;
@@ -410,7 +447,7 @@ void Animator::Evaluate() {
             stamp_ = 1;
         }
         layerTouched_.clear();
-        for (; i < inputs_.size() && inputs_[i].layer == layer; ++i) {
+        for (; i < inputCount && inputs_[i].layer == layer; ++i) {
             const AnimatorPlayback::ClipSample& sample = inputs_[i].sample;
             const std::vector<int>& map = inputs_[i].clip->bindings;
             const std::vector<ClipCurve>& curves = sample.clip->curves;
@@ -428,28 +465,37 @@ void Animator::Evaluate() {
             }
         }
         for (int b : layerTouched_) {
-            const float layerValue = sum_[b] + (1 - cover_[b]) * values_[b];
-            values_[b] += (layerValue - values_[b]) * weight;
-            touched_[b] = 1;
+            const float layerValue = sum_[b] + (1 - cover_[b]) * values[b];
+            values[b] += (layerValue - values[b]) * weight;
         }
     }
-    if (sameClips) return;  // the same bindings touched: poseWrites_ still lists them
-    poseWrites_.clear();
+    if (!sameClips) ListWrites();
+}
+
+// The write lists from the bindings the clips of inputs_ reach.
+void Animator::ListWrites() {
+    std::fill(touched_.begin(), touched_.end(), 0);
+    for (const PoseInput& input : inputs_)
+        for (const int b : input.clip->bindings)
+            if (b >= 0) touched_[b] = 1;
+    fieldWrites_.clear();
+    transformWrites_.clear();
     alphaWrites_.clear();
     std::size_t i = 0;
     for (const std::uint32_t end : writeGroupEnds_) {
-        bool first = true;
+        const std::size_t groupStart = fieldWrites_.size();
         for (; i < end; ++i) {
             const int b = writeOrder_[i];
             if (!touched_[b]) continue;
             const AnimatedProperty property = bindings_[b].property;
-            if (property == AnimatedProperty::Alpha) {
+            if (property == AnimatedProperty::Alpha)
                 alphaWrites_.push_back(b);
-                continue;
-            }
-            poseWrites_.push_back({b, FieldOf(property), first});
-            first = false;
+            else
+                fieldWrites_.push_back({b, FieldOf(property)});
         }
+        if (fieldWrites_.size() != groupStart)
+            transformWrites_.push_back({bindings_[fieldWrites_[groupStart].binding].transform,
+                                        static_cast<std::uint32_t>(fieldWrites_.size())});
     }
 }
 

@@ -78,9 +78,6 @@ public:
     // events that no component of the object can receive. Empty when all is well.
     std::vector<std::string> CheckTargets() const;
 
-    // Advances by one frame's scaled time; called by the AnimatorSystem.
-    void Tick(float deltaTime);
-
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -103,12 +100,26 @@ private:
 
     class Events;
 
+    // Ticks the first `count` of `animators`, skipping nulls: the AnimatorSystem's pass. Read
+    // one by one, as events may add to the list and null entries of it.
+    static void TickAll(const std::vector<Animator*>& animators, std::size_t count,
+                        float deltaTime);
+    // Advances by one frame's scaled time.
+    void Tick(float deltaTime);
+
     bool EnsureBound();
     void ResolveBindings();
     std::vector<std::string> TargetProblems(bool withEvents) const;
+    // The full update of the playback from layer `first`; false when an event disabled the
+    // animator or gave it another controller.
+    bool FullStep(int first, double step);
     void ApplyPose();
-    void Evaluate();  // works out values_ and touched_ from inputs_
+    // Works out values_ from inputs_; `sameClips` when the clips sampled are those of the
+    // last time, so that the bindings touched and the write lists are too.
+    void Evaluate(bool sameClips);
+    void ListWrites();
     void WritePose();  // the touched values to their properties
+    void WriteAlphas();
     float StandStill(float speed);  // reports a speed that cannot be played
     float Read(const Binding& b) const;
     void Write(const Binding& b, float value) const;
@@ -157,13 +168,18 @@ private:
     std::vector<int> writeOrder_;
     std::vector<std::uint32_t> writeGroupEnds_;
     // The bindings the last pose touched, in that order, the alpha ones apart; rebuilt when
-    // other clips play.
-    struct PoseWrite {
+    // other clips play. The writes of one transform follow each other, so it is looked up
+    // once for all of them.
+    struct FieldWrite {
         int binding = 0;
         Field field;
-        bool firstOfTransform = false;  // looks the transform up
     };
-    std::vector<PoseWrite> poseWrites_;
+    struct TransformWrites {
+        Ref<Transform> transform;
+        std::uint32_t end = 0;  // its writes run up to this one in fieldWrites_
+    };
+    std::vector<FieldWrite> fieldWrites_;
+    std::vector<TransformWrites> transformWrites_;
     std::vector<int> alphaWrites_;
     bool bindingsResolved_ = false;
     const AnimatorController* targetsReported_ = nullptr;
@@ -174,15 +190,17 @@ private:
     std::vector<int> layerTouched_;
     std::vector<char> touched_;
     std::uint32_t stamp_ = 0;
-    // This frame's and the last frame's pose inputs: when they match, values_ and touched_
-    // still hold the pose and only need writing again.
-    std::vector<PoseInput> inputs_, lastInputs_;
+    // The inputs of the last pose worked out: while a frame's match them, values_ still
+    // holds the pose and only needs writing again.
+    std::vector<PoseInput> inputs_;
     bool poseValid_ = false;
     // The playback's pose version at which every sample of the last pose was past its clip's
     // settle time (kNotSettled when it was not): while the version stays, later times give
     // the same pose.
     static constexpr std::uint64_t kNotSettled = ~std::uint64_t{0};
     std::uint64_t settledAt_ = kNotSettled;
+    // The playback's pose version when the last pose was gathered.
+    std::uint64_t posedAt_ = kNotSettled;
 
     AnimatorSystem* system_ = nullptr;
     int systemSlot_ = -1;

@@ -132,7 +132,7 @@ void AnimatorPlayback::UpdateFrom(int first, double deltaTime, EventSink& sink) 
     const Asset<AnimatorController> keep = controller_;  // events may replace it
     const std::uint64_t resets = resets_;
     for (int i = first; i < layerCount(); ++i) {
-        if (i > first && Hold(i, deltaTime)) continue;
+        if (i > first && Hold(play_[i], deltaTime)) continue;
         play_[i].held = false;
         ++poseVersion_;
         const Flow flow = StepLayer(i, deltaTime, sink);
@@ -546,28 +546,6 @@ AnimatorStateInfo AnimatorPlayback::NextStateInfo(int layer) const {
 const std::string& AnimatorPlayback::CurrentStateName(int layer) const {
     if (layer < 0 || layer >= layerCount() || play_[layer].current.state < 0) return kNoState;
     return layers_[layer].states[play_[layer].current.state].name;
-}
-
-int AnimatorPlayback::Samples(int layer, ClipSample out[2]) const {
-    if (layer < 0 || layer >= layerCount()) return 0;
-    const LayerPlay& play = play_[layer];
-    int count = 0;
-    auto add = [&](const Position& p, double weight) {
-        if (p.state < 0 || weight <= 0) return;
-        const State& s = layers_[layer].states[p.state];
-        if (!s.clip) return;
-        const double time =
-            s.loop ? p.local : std::min(p.local, static_cast<double>(s.clip->length));
-        out[count++] = {s.clip.get(), static_cast<float>(time), static_cast<float>(weight)};
-    };
-    if (play.inTransition) {
-        const double progress = std::clamp(play.elapsed / play.duration, 0.0, 1.0);
-        add(play.current, 1 - progress);
-        add(play.next, progress);
-    } else {
-        add(play.current, 1);
-    }
-    return count;
 }
 
 }  // namespace engine

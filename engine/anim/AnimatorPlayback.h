@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,13 +66,12 @@ public:
 
     // Advancing every layer by `deltaTime` seconds (the animator's speed already applied)
     // takes two calls: HoldLayers moves the held layers on, up to the first that needs the
-    // full step, and returns that one (layerCount() when none does: no event can have been
-    // raised); UpdateFrom then runs the rest of them.
+    // full step, and returns that one (-1 when none does: no event can have been raised);
+    // UpdateFrom then runs the rest of them.
     int HoldLayers(double deltaTime) {
-        const int count = layerCount();
-        for (int i = 0; i < count; ++i)
-            if (!Hold(i, deltaTime)) return i;
-        return count;
+        for (LayerPlay& play : play_)
+            if (!Hold(play, deltaTime)) return static_cast<int>(&play - play_.data());
+        return -1;
     }
     void UpdateFrom(int first, double deltaTime, EventSink& sink);
 
@@ -98,7 +98,8 @@ public:
     AnimatorStateInfo CurrentStateInfo(int layer) const;
     AnimatorStateInfo NextStateInfo(int layer) const;  // empty unless in a transition
     const std::string& CurrentStateName(int layer) const;
-    // The clips a layer shows now (two during a cross-fade); returns how many.
+    // The clips a layer shows now (two during a cross-fade); returns how many. Inline: the
+    // animator asks every frame that its pose may move.
     int Samples(int layer, ClipSample out[2]) const;
 
 private:
@@ -171,8 +172,7 @@ private:
     // transition only to move the time on, so it is skipped while the time stays short of the
     // next point where something can happen. The time moves exactly as the full step moves
     // it. False when the layer needs the full step.
-    bool Hold(int li, double deltaTime) {
-        LayerPlay& play = play_[li];
+    bool Hold(LayerPlay& play, double deltaTime) {
         if (play.current.state < 0) return true;
         if (!play.held || play.heldParameters != parameterChanges_) return false;
         if (deltaTime <= 0 || play.heldSpeed <= 0) return true;
@@ -209,5 +209,27 @@ private:
     std::uint64_t poseVersion_ = 0;
     std::uint64_t resets_ = 0;
 };
+
+inline int AnimatorPlayback::Samples(int layer, ClipSample out[2]) const {
+    if (layer < 0 || layer >= layerCount()) return 0;
+    const LayerPlay& play = play_[layer];
+    int count = 0;
+    auto add = [&](const Position& p, double weight) {
+        if (p.state < 0 || weight <= 0) return;
+        const State& s = layers_[layer].states[p.state];
+        if (!s.clip) return;
+        const double time =
+            s.loop ? p.local : std::min(p.local, static_cast<double>(s.clip->length));
+        out[count++] = {s.clip.get(), static_cast<float>(time), static_cast<float>(weight)};
+    };
+    if (play.inTransition) {
+        const double progress = std::clamp(play.elapsed / play.duration, 0.0, 1.0);
+        add(play.current, 1 - progress);
+        add(play.next, progress);
+    } else {
+        add(play.current, 1);
+    }
+    return count;
+}
 
 }  // namespace engine

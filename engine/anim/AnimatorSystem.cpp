@@ -34,9 +34,8 @@ void AnimatorSystem::Unregister(Animator& animator) {
 void AnimatorSystem::AfterUpdate() {
     const float deltaTime = world_.time().deltaTime;
     advancing_ = true;
-    const std::size_t count = animators_.size();  // those enabled during the pass wait
-    for (std::size_t i = 0; i < count; ++i)
-        if (Animator* animator = animators_[i]) animator->Tick(deltaTime);
+    // Those enabled during the pass wait for the next frame.
+    Animator::TickAll(animators_, animators_.size(), deltaTime);
     advancing_ = false;
     Compact();
 }

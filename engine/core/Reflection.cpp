@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -40,7 +42,10 @@ const Operation* TypeInfo::FindOperation(std::string_view operationName) const {
 namespace {
 struct Registry {
     std::mutex mutex;
-    std::map<std::string, const TypeInfo*, std::less<>> byName;
+    std::map<std::string, const TypeInfo*, std::less<>> byName;  // in name order, for All
+    // The same, hashed: every component entry of a scene file is looked up by its type name.
+    // Keys view byName's own strings.
+    std::unordered_map<std::string_view, const TypeInfo*> index;
 };
 Registry& TheRegistry() {
     static Registry registry;
@@ -52,15 +57,17 @@ void TypeRegistry::Add(const TypeInfo* type) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     auto [it, inserted] = r.byName.emplace(type->name, type);
-    if (!inserted && it->second != type)
+    if (inserted)
+        r.index.emplace(it->first, type);
+    else if (it->second != type)
         Log::Error("Two component types are named '" + type->name + "'");
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second;
+    auto it = r.index.find(name);
+    return it == r.index.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {

@@ -44,15 +44,15 @@ Affine2D Transform::LocalMatrix() const {
     return Affine2D::TRS(localPosition.xy(), localEulerAngles.z, localScale.xy());
 }
 
-Affine2D Transform::WorkOutWorldMap(bool /*keep*/) const {
+Affine2D Transform::WorkOutWorldMap(bool keep) const {
     const Transform* p = parent();
-    return p ? p->CarryUp(LocalMatrix()) : LocalMatrix();
+    return p ? p->CarryUp(LocalMatrix(), keep) : LocalMatrix();
 }
 
-Affine2D Transform::CarryUp(const Affine2D& below) const {
+Affine2D Transform::CarryUp(const Affine2D& below, bool keep) const {
     const Affine2D m = LocalMatrix() * below;
     const Transform* p = parent();
-    return p ? p->CarryUp(m) : m;
+    return p ? p->CarryUp(m, keep) : m;
 }
 
 bool Transform::RefreshLocalKey() const {
@@ -67,16 +67,28 @@ Transform::SteadyReads::SteadyReads() : outer_(steadyPass_) {
 
 Transform::SteadyReads::~SteadyReads() { steadyPass_ = outer_; }
 
-std::uint64_t Transform::NewestStampUp(bool recheck) const {
+void Transform::Restamp(const Transform& t) {
+    Kept& k = t.kept();
+    if (t.RefreshLocalKey()) k.stamp = stamps_.fetch_add(1, std::memory_order_relaxed) + 1;
+    k.checkedIn = steadyPass_;
+}
+
+std::uint64_t Transform::NewestStampUp() const {
     const std::uint64_t pass = steadyPass_;
     std::uint64_t newest = 0;
     for (const Transform* t = this; t; t = t->parent()) {
         Kept& k = t->kept();
-        if (recheck || pass == 0 || k.checkedIn != pass) {
-            if (t->RefreshLocalKey()) k.stamp = stamps_.fetch_add(1, std::memory_order_relaxed) + 1;
-            k.checkedIn = pass;
-        }
+        if (pass == 0 || k.checkedIn != pass) Restamp(*t);
         newest = k.stamp > newest ? k.stamp : newest;
+    }
+    return newest;
+}
+
+std::uint64_t Transform::NewestStampKept() const {
+    std::uint64_t newest = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        const std::uint64_t stamp = t->kept().stamp;
+        newest = stamp > newest ? stamp : newest;
     }
     return newest;
 }
@@ -84,7 +96,8 @@ std::uint64_t Transform::NewestStampUp(bool recheck) const {
 bool Transform::WorldMapKept() const {
     // Stamps only grow, so any transform up the chain whose bits differ from what the map
     // was worked out from now holds a stamp newer than the map's.
-    return kept().worldEpoch == hierarchyEpoch() && NewestStampUp(false) == kept().worldStamp;
+    const std::uint64_t newest = NewestStampUp();
+    return kept().worldEpoch == hierarchyEpoch() && newest == kept().worldStamp;
 }
 
 Affine2D Transform::LocalToWorld() const {
@@ -92,10 +105,10 @@ Affine2D Transform::LocalToWorld() const {
     const std::uint64_t epoch = hierarchyEpoch();
     const Affine2D world = WorkOutWorldMap(true);
     // Stamped as working it out left the fields (rect transforms bring their two positions
-    // in step), so that the next call finds them unchanged.
+    // in step, and restamp what that changed), so that the next call finds them unchanged.
     Kept& k = kept();
     k.world = world;
-    k.worldStamp = NewestStampUp(true);
+    k.worldStamp = NewestStampKept();
     k.worldEpoch = epoch;
     return world;
 }
@@ -112,6 +125,7 @@ void Transform::SetPosition(Vec3 world) {
     Affine2D current = LocalMatrix();
     Vec2 offset{current.tx - localPosition.x, current.ty - localPosition.y};
     localPosition = Vec3(local.x - offset.x, local.y - offset.y, world.z);
+    TakeNoteOfWrites();
 }
 
 float Transform::rotationZ() const {
@@ -123,6 +137,7 @@ float Transform::rotationZ() const {
 void Transform::SetRotationZ(float worldDegrees) {
     Transform* p = parent();
     localEulerAngles.z = worldDegrees - (p ? p->rotationZ() : 0.0f);
+    TakeNoteOfWrites();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -63,7 +63,8 @@ public:
 
     // While one lives on this thread, each transform compares its fields with the bits seen
     // last only once: for a loop that reads many world maps and runs no code in between that
-    // could write a transform's fields (the contact search of a physics step). Working a map
+    // could write a transform's fields (a physics step's moves and contact search), other
+    // than SetPosition and SetRotationZ, which take note of what they write. Working a map
     // out again in it still takes note of what that changed.
     class SteadyReads {
     public:
@@ -82,15 +83,30 @@ protected:
     // Works out the world map; `keep` also keeps what a subclass serves from alongside it.
     virtual Affine2D WorkOutWorldMap(bool keep) const;
     // `below`, a map into this transform's space, carried on into the world: the same
-    // products in the same order as LocalToWorld's, so the same bits.
-    virtual Affine2D CarryUp(const Affine2D& below) const;
+    // products in the same order as LocalToWorld's, so the same bits. `keep` as for
+    // WorkOutWorldMap.
+    virtual Affine2D CarryUp(const Affine2D& below, bool keep) const;
     // Compares the fields this transform's local map reads, and whatever else decides what
     // working it out changes, with the bits seen last time and keeps the new bits; true when
     // they differed.
     virtual bool RefreshLocalKey() const;
     // Whether the kept world map (and what WorkOutWorldMap(true) kept with it) is still the
-    // one working it out would give.
+    // one working it out would give. Leaves every stamp up the chain up to date, which is
+    // what lets WorkOutWorldMap(true) trust them.
     bool WorldMapKept() const;
+    // The stamp `t` took when its fields last changed (0 if they never did).
+    static std::uint64_t StampOf(const Transform& t) { return t.kept().stamp; }
+    // For a walk of WorkOutWorldMap(true) that brought `t`'s fields in step: takes a new
+    // stamp if that changed them.
+    static void Restamp(const Transform& t);
+    // Whether `t` is a rect transform, without a cast (walks up chains ask it of every link).
+    static bool IsRect(const Transform& t) { return t.rect_; }
+    // Set by the rect transform: fits in what the layout leaves free.
+    bool rect_ = false;
+    // The next read in steady reads compares this transform's fields again.
+    void TakeNoteOfWrites() const {
+        if (kept_) kept_->checkedIn = 0;
+    }
 
     // Nonzero when the bits of `a` and `b` differ: eight bytes at a time, in registers (a
     // memcmp call or a loop of words costs several times more on keys this small).
@@ -124,9 +140,11 @@ protected:
     void KeepPlainKey() const { kept().localKey = {localPosition, localEulerAngles, localScale}; }
 
 private:
-    // The newest stamp up the chain; `recheck` compares every transform's fields even in
-    // steady reads.
-    std::uint64_t NewestStampUp(bool recheck) const;
+    // The newest stamp up the chain, comparing each transform's fields first (in steady
+    // reads, once).
+    std::uint64_t NewestStampUp() const;
+    // The same as it stands, comparing nothing.
+    std::uint64_t NewestStampKept() const;
 
     struct LocalKey {
         Vec3 position, eulerAngles, scale;

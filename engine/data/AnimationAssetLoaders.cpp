@@ -228,7 +228,7 @@ std::string Stem(const AssetSource& source) {
 }
 
 // The file as a JSON object, or nothing with `error` set.
-std::optional<Json> ReadObject(AssetSource& source, const char* what, std::string& error) {
+std::optional<JsonTree> ReadObject(AssetSource& source, const char* what, std::string& error) {
     auto json = source.ReadJson(error);
     if (!json) return std::nullopt;
     if (!json->is_object()) {
@@ -252,34 +252,29 @@ std::shared_ptr<const void> LoadCurve(AssetSource& source, std::string& error) {
 }
 
 // An event's argument: none, or a bool, an integer, a number or a string.
-std::optional<OpArg> ReadArgument(const Json& arg) {
+std::optional<OpArg> ReadArgument(const JsonValue& arg) {
     if (arg.is_null()) return OpArg{};
-    if (arg.is_boolean()) return OpArg{arg.get<bool>()};
+    if (arg.is_boolean()) return OpArg{arg.Bool()};
     if (arg.is_number_integer()) {
-        auto i = arg.get<std::int64_t>();
+        auto i = arg.Int();
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
             return std::nullopt;
         return OpArg{static_cast<int>(i)};
     }
     if (arg.is_number_float()) {
-        double d = arg.get<double>();
+        double d = arg.Double();
         if (!(std::abs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
         return OpArg{static_cast<float>(d)};
     }
-    if (arg.is_string()) return OpArg{arg.get<std::string>()};
+    if (arg.is_string()) return OpArg{std::string(arg.String())};
     return std::nullopt;
 }
 
 std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
     auto json = ReadObject(source, "AnimationClip", error);
     if (!json) return nullptr;
-    Json events = Json::array();
-    if (auto it = json->find("events"); it != json->end()) {
-        events = *it;
-        json->erase(it);
-    }
     ClipRecord record;
-    source.ReadRecord(TypeOf<ClipRecord>(), &record, *json, "AnimationClip");
+    source.ReadRecord(TypeOf<ClipRecord>(), &record, *json, "AnimationClip", "events");
 
     auto clip = std::make_shared<AnimationClip>();
     clip->name = record.name.empty() ? Stem(source) : record.name;
@@ -288,29 +283,29 @@ std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
     for (const ClipCurveRecord& c : record.curves)
         clip->AddCurve(c.path, c.property, c.curve.Make(), c.component);
 
-    if (!events.is_array()) {
+    const JsonValue* events = json->Find("events");
+    if (events && !events->is_array()) {
         source.Report("AnimationClip.events",
-                      "expected a list" + std::string(", got ") + JsonParser::KindOf(events));
-        events = Json::array();
+                      "expected a list" + std::string(", got ") + JsonParser::KindOf(*events));
+        events = nullptr;
     }
-    for (std::size_t i = 0; i < events.size(); ++i) {
+    for (std::size_t i = 0; events && i < events->size(); ++i) {
         std::string field = "AnimationClip.events[" + std::to_string(i) + "]";
-        Json entry = events[i];
+        const JsonValue& entry = (*events)[i];
         if (!entry.is_object()) {
             source.Report(field, "expected an object, got " + JsonParser::KindOf(entry));
             continue;
         }
         OpArg argument;
-        if (auto arg = entry.find("arg"); arg != entry.end()) {
+        if (const JsonValue* arg = entry.Find("arg")) {
             auto read = ReadArgument(*arg);
             if (!read)
                 source.Report(field + ".arg", "expected a bool, a number or a string");
             else
                 argument = *read;
-            entry.erase(arg);
         }
         EventRecord event;
-        source.ReadRecord(TypeOf<EventRecord>(), &event, entry, field);
+        source.ReadRecord(TypeOf<EventRecord>(), &event, entry, field, "arg");
         if (event.op.empty()) {
             source.Report(field, "event without an 'op'");
             continue;

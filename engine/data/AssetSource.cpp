@@ -4,7 +4,6 @@
 #include "engine/data/ContentPath.h"
 #include "engine/data/Diagnostics.h"
 #include "engine/data/FieldReader.h"
-#include "engine/data/JsonParser.h"
 
 namespace engine {
 
@@ -22,16 +21,16 @@ std::optional<std::string> AssetSource::ReadText(std::string& error, std::size_t
     return ReadContentFile(cache_.root(), path_, error, limit);
 }
 
-std::optional<Json> AssetSource::ReadJson(std::string& error) const {
+std::optional<JsonTree> AssetSource::ReadJson(std::string& error) const {
     auto text = ReadText(error);
     if (!text) return std::nullopt;
-    return JsonParser::Parse(*text, error);
+    return JsonTree::Parse(std::move(*text), error);
 }
 
-void AssetSource::ReadRecord(const TypeInfo& type, void* record, const Json& fields,
-                             const std::string& prefix) {
+void AssetSource::ReadRecord(const TypeInfo& type, void* record, const JsonValue& fields,
+                             const std::string& prefix, std::string_view skip) {
     FieldReader reader(diagnostics_, path_, &cache_, nullptr);
-    reader.ReadFields(type, record, fields, prefix);
+    reader.ReadFields(type, record, fields, prefix, skip);
 }
 
 bool AssetSource::ReadRecordFile(const TypeInfo& type, void* record, std::string& error) {

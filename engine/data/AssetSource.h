@@ -7,7 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/ContentPath.h"
-#include "engine/data/JsonFwd.h"
+#include "engine/data/JsonTree.h"
 
 namespace engine {
 
@@ -36,12 +36,13 @@ public:
     std::optional<std::string> ReadText(std::string& error,
                                         std::size_t limit = ContentLimits::kJsonBytes) const;
     // The file as JSON; `error` is "bad JSON at line 3, column 8: ..." when it is not.
-    std::optional<Json> ReadJson(std::string& error) const;
+    std::optional<JsonTree> ReadJson(std::string& error) const;
 
     // Sets the fields of a described record from a JSON object, as a scene sets a
-    // component's; problems are reported against this file and the record still loads.
-    void ReadRecord(const TypeInfo& type, void* record, const Json& fields,
-                    const std::string& prefix);
+    // component's; problems are reported against this file and the record still loads. A
+    // member named `skip` is the caller's to read.
+    void ReadRecord(const TypeInfo& type, void* record, const JsonValue& fields,
+                    const std::string& prefix, std::string_view skip = {});
     // The whole file as one record of the type: false with `error` set when it is not JSON or
     // not an object; problems in its fields are reported and the record still loads.
     bool ReadRecordFile(const TypeInfo& type, void* record, std::string& error);

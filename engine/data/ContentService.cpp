@@ -7,7 +7,7 @@
 #include "engine/data/ContentPack.h"
 #include "engine/data/ContentPath.h"
 #include "engine/data/Diagnostics.h"
-#include "engine/data/JsonParser.h"
+#include "engine/data/JsonTree.h"
 
 namespace engine {
 
@@ -38,28 +38,31 @@ SceneLoader::Result ContentService::LoadScene(std::string_view path, Diagnostics
         diagnostics.Report({*normal, "", ""}, "unreadable scene file: " + error);
         return {};
     }
+    std::shared_ptr<const JsonTree> document = Parsed(*normal, std::move(*text), error);
+    if (!document) {
+        diagnostics.Report({*normal, "", ""}, error);
+        return {};
+    }
     SceneLoader loader(world_, diagnostics, &pack_->assets(), this);
-    const Json* document = Parsed(*normal, *text);
-    if (!document) return loader.LoadText(*text, *normal, parent);  // says what is wrong
     return loader.Load(*document, *normal, parent);
 }
 
-const Json* ContentService::Parsed(const std::string& path, std::string& text) {
-    // Parsing is most of a scene load, and the menu comes back after every level: the last
-    // scene files stay parsed while their text is the same.
+std::shared_ptr<const JsonTree> ContentService::Parsed(const std::string& path, std::string text,
+                                                       std::string& error) {
+    // Reading is much of a scene load, and the menu comes back after every level: the last
+    // scene files stay read while their text is the same.
     for (std::size_t i = 0; i < parsed_.size(); ++i) {
-        if (parsed_[i].path != path || parsed_[i].text != text) continue;
+        if (parsed_[i].path != path || parsed_[i].document->text() != text) continue;
         std::rotate(parsed_.begin(), parsed_.begin() + static_cast<std::ptrdiff_t>(i),
                     parsed_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        return parsed_.front().document.get();
+        return parsed_.front().document;
     }
-    std::string error;
-    auto document = JsonParser::Parse(text, error);
+    auto document = JsonTree::Parse(std::move(text), error);
     if (!document) return nullptr;
     if (parsed_.size() == kParsedScenes) parsed_.pop_back();
-    parsed_.insert(parsed_.begin(), ParsedScene{path, std::move(text),
-                                                std::make_shared<const Json>(std::move(*document))});
-    return parsed_.front().document.get();
+    parsed_.insert(parsed_.begin(),
+                   ParsedScene{path, std::make_shared<const JsonTree>(std::move(*document))});
+    return parsed_.front().document;
 }
 
 GameObject* ContentService::Holder() {
@@ -94,12 +97,12 @@ ContentService::Template* ContentService::Find(std::string_view path, Diagnostic
     std::error_code ec;
     std::string reason;
     std::optional<std::string> text;
-    std::optional<Json> document;
+    std::optional<JsonTree> document;
     if (!std::filesystem::exists(ContentFile(pack_->root(), name), ec)) {
         t.error = "missing template file '" + name + "'";
     } else if (!(text = ReadContentFile(pack_->root(), name, reason))) {
         t.error = "unreadable template '" + name + "': " + reason;
-    } else if (!(document = JsonParser::Parse(*text, reason))) {
+    } else if (!(document = JsonTree::Parse(std::move(*text), reason))) {
         t.error = "unreadable template '" + name + "': " + reason;
     }
     if (!t.error.empty()) {

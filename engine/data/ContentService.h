@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/World.h"
+#include "engine/data/JsonTree.h"
 #include "engine/data/LoadedObject.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateSource.h"
@@ -54,9 +55,10 @@ private:
         LoadedIds ids;
     };
     Template* Find(std::string_view path, Diagnostics& diagnostics, std::string& error);
-    // The scene file's document, parsed now or kept from an earlier load of the same text
-    // (which it may take); null when it does not parse.
-    const Json* Parsed(const std::string& path, std::string& text);
+    // The scene file's document, read now or kept from an earlier load of the same text; null
+    // with `error` set when it does not parse.
+    std::shared_ptr<const JsonTree> Parsed(const std::string& path, std::string text,
+                                           std::string& error);
     GameObject* Holder();
 
     World& world_;
@@ -64,8 +66,8 @@ private:
     std::map<std::string, Template, std::less<>> templates_;
     Ref<GameObject> holder_;
     struct ParsedScene {
-        std::string path, text;
-        std::shared_ptr<const Json> document;
+        std::string path;
+        std::shared_ptr<const JsonTree> document;  // keeps the text it was read from
     };
     static constexpr std::size_t kParsedScenes = 2;  // the menu and the level left or next
     std::vector<ParsedScene> parsed_;                // the last used first

@@ -18,51 +18,51 @@ namespace engine {
 
 namespace {
 
-std::string Got(const Json& value) {
+std::string Got(const JsonValue& value) {
     return ", got " + JsonParser::KindOf(value);
 }
 
-std::optional<std::int32_t> AsInt(const Json& v) {
+std::optional<std::int32_t> AsInt(const JsonValue& v) {
     constexpr auto lo = std::numeric_limits<std::int32_t>::min();
     constexpr auto hi = std::numeric_limits<std::int32_t>::max();
     if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
+        auto u = v.Unsigned();
         if (u <= static_cast<std::uint64_t>(hi)) return static_cast<std::int32_t>(u);
         return std::nullopt;
     }
     if (v.is_number_integer()) {
-        auto i = v.get<std::int64_t>();
+        auto i = v.Int();
         if (i >= lo && i <= hi) return static_cast<std::int32_t>(i);
         return std::nullopt;
     }
     if (v.is_number_float()) {  // 3.0 from a tool that writes every number as a float
-        double d = v.get<double>();
+        double d = v.Double();
         if (std::floor(d) == d && d >= lo && d <= hi) return static_cast<std::int32_t>(d);
     }
     return std::nullopt;
 }
 
 // A float, or nothing when the value is not a number a float can hold.
-std::optional<float> AsFloat(const Json& v) {
+std::optional<float> AsFloat(const JsonValue& v) {
     if (!v.is_number()) return std::nullopt;
-    double d = v.get<double>();
+    double d = v.Double();
     if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return std::nullopt;
     return static_cast<float>(d);
 }
 
-std::string IntProblem(const Json& v) {
-    if (v.is_number_integer()) return "integer " + v.dump() + " is out of range";
-    if (v.is_number()) return "expected an integer, got " + v.dump();
+std::string IntProblem(const JsonValue& v) {
+    if (v.is_number_integer()) return "integer " + v.ToJson().dump() + " is out of range";
+    if (v.is_number()) return "expected an integer, got " + v.ToJson().dump();
     return "expected an integer" + Got(v);
 }
 
-std::string FloatProblem(const Json& v) {
-    if (v.is_number()) return "number " + v.dump() + " is out of range for a float";
+std::string FloatProblem(const JsonValue& v) {
+    if (v.is_number()) return "number " + v.ToJson().dump() + " is out of range for a float";
     return "expected a number" + Got(v);
 }
 
 // [x, y] or [x, y, z] into `out`; false if the value is not a list of `min`..`max` numbers.
-bool ReadNumbers(const Json& v, std::size_t min, std::size_t max, float* out) {
+bool ReadNumbers(const JsonValue& v, std::size_t min, std::size_t max, float* out) {
     if (!v.is_array() || v.size() < min || v.size() > max) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
         auto f = AsFloat(v[i]);
@@ -140,8 +140,8 @@ void FieldReader::Report(const std::string& field, std::string_view message) {
     diagnostics_.Report(at, message);
 }
 
-void FieldReader::ReadFields(const TypeInfo& type, void* object, const Json& fields,
-                             const std::string& prefix) {
+void FieldReader::ReadFields(const TypeInfo& type, void* object, const JsonValue& fields,
+                             const std::string& prefix, std::string_view skip) {
     if (!fields.is_object()) {
         Report(prefix, "expected an object of fields" + Got(fields));
         return;
@@ -150,7 +150,10 @@ void FieldReader::ReadFields(const TypeInfo& type, void* object, const Json& fie
     // a string holds without allocating.
     std::string path = prefix.empty() ? std::string() : prefix + ".";
     const std::size_t stem = path.size();
-    for (const auto& [name, value] : fields.items()) {
+    for (const JsonMember& member : fields.Members()) {
+        const std::string_view name = member.key();
+        const JsonValue& value = member.value();
+        if (!skip.empty() && name == skip) continue;
         path.resize(stem);
         path += name;
         const FieldInfo* field = type.FindField(name);
@@ -170,12 +173,12 @@ void FieldReader::ReadFields(const TypeInfo& type, void* object, const Json& fie
     }
 }
 
-void FieldReader::ReadValue(const FieldType& type, void* address, const Json& v,
+void FieldReader::ReadValue(const FieldType& type, void* address, const JsonValue& v,
                             const std::string& field) {
     switch (type.kind) {
         case FieldKind::Bool:
             if (!v.is_boolean()) return Report(field, "expected true or false" + Got(v));
-            *static_cast<bool*>(address) = v.get<bool>();
+            *static_cast<bool*>(address) = v.Bool();
             return;
         case FieldKind::Int: {
             auto i = AsInt(v);
@@ -191,14 +194,14 @@ void FieldReader::ReadValue(const FieldType& type, void* address, const Json& v,
         }
         case FieldKind::String:
             if (!v.is_string()) return Report(field, "expected a string" + Got(v));
-            *static_cast<std::string*>(address) = v.get_ref<const std::string&>();
+            *static_cast<std::string*>(address) = v.String();
             return;
         case FieldKind::Enum: {
             const EnumInfo& info = *type.enumInfo;
             if (v.is_string()) {
-                const auto* value = info.Find(v.get_ref<const std::string&>());
+                const auto* value = info.Find(v.String());
                 if (!value)
-                    return Report(field, "unknown value " + Quoted(v.get_ref<const std::string&>()) +
+                    return Report(field, "unknown value " + Quoted(v.String()) +
                                              " of " + Quoted(info.name));
                 *static_cast<std::int32_t*>(address) = value->second;
                 return;
@@ -226,9 +229,9 @@ void FieldReader::ReadValue(const FieldType& type, void* address, const Json& v,
         }
         case FieldKind::Color: {
             if (v.is_string()) {
-                auto c = ParseHexColor(v.get_ref<const std::string&>());
+                auto c = ParseHexColor(v.String());
                 if (!c)
-                    return Report(field, "bad colour " + Quoted(v.get_ref<const std::string&>()) +
+                    return Report(field, "bad colour " + Quoted(v.String()) +
                                              " (expected \"#RRGGBB\" or \"#RRGGBBAA\")");
                 *static_cast<Color*>(address) = *c;
                 return;
@@ -270,14 +273,14 @@ void FieldReader::ReadValue(const FieldType& type, void* address, const Json& v,
     }
 }
 
-GameObject* FieldReader::Resolve(const std::string& text, std::string& selector,
+GameObject* FieldReader::Resolve(std::string_view text, std::string& selector,
                                  std::vector<Component*>& listed, std::string& error) {
     if (!references_) {
         error = "references to scene objects are not allowed here";
         return nullptr;
     }
     std::string_view base = text;
-    if (auto colon = text.find(':'); colon != std::string::npos) {
+    if (auto colon = text.find(':'); colon != std::string_view::npos) {
         base = base.substr(0, colon);
         selector = text.substr(colon + 1);
         if (selector.empty()) {
@@ -288,7 +291,7 @@ GameObject* FieldReader::Resolve(const std::string& text, std::string& selector,
     return references_->ResolveObject(base, listed, error);
 }
 
-Component* FieldReader::SelectComponent(const std::string& text, GameObject& object,
+Component* FieldReader::SelectComponent(std::string_view text, GameObject& object,
                                         const std::string& selector,
                                         const std::vector<Component*>& listed,
                                         const FieldType* fieldType, const TypeInfo* wanted,
@@ -343,7 +346,7 @@ Component* FieldReader::SelectComponent(const std::string& text, GameObject& obj
     return found;
 }
 
-void FieldReader::ReadReference(const FieldType& type, void* address, const Json& v,
+void FieldReader::ReadReference(const FieldType& type, void* address, const JsonValue& v,
                                 const std::string& field) {
     auto* ref = static_cast<RefBase*>(address);
     if (v.is_null()) {
@@ -351,7 +354,7 @@ void FieldReader::ReadReference(const FieldType& type, void* address, const Json
         return;
     }
     if (!v.is_string()) return Report(field, "expected a reference \"#id\"" + Got(v));
-    const std::string& text = v.get_ref<const std::string&>();
+    const std::string_view text = v.String();
     if (text.empty()) {
         ref->id = {};
         return;
@@ -371,7 +374,7 @@ void FieldReader::ReadReference(const FieldType& type, void* address, const Json
     ref->id = c->id();
 }
 
-void FieldReader::ReadAsset(const FieldType& type, void* address, const Json& v,
+void FieldReader::ReadAsset(const FieldType& type, void* address, const JsonValue& v,
                             const std::string& field) {
     if (v.is_null()) {
         type.setAsset(address, nullptr);
@@ -381,12 +384,12 @@ void FieldReader::ReadAsset(const FieldType& type, void* address, const Json& v,
     if (!assets_) return Report(field, "assets cannot be loaded here");
     std::string error;
     auto asset =
-        assets_->Load(type.assetType, v.get_ref<const std::string&>(), diagnostics_, error);
+        assets_->Load(type.assetType, v.String(), diagnostics_, error);
     if (!asset) return Report(field, error);
     type.setAsset(address, std::move(asset));
 }
 
-void FieldReader::ReadEvent(BoundEvent& event, const Json& v, const std::string& field) {
+void FieldReader::ReadEvent(BoundEvent& event, const JsonValue& v, const std::string& field) {
     if (!v.is_array()) return Report(field, "expected a list of calls" + Got(v));
     if (v.size() > kMaxListLength)
         return Report(field, "list is longer than " + std::to_string(kMaxListLength) + " entries");
@@ -400,31 +403,32 @@ void FieldReader::ReadEvent(BoundEvent& event, const Json& v, const std::string&
     }
 }
 
-bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& event) {
+bool FieldReader::ReadCall(const JsonValue& v, const std::string& field, BoundEvent& event) {
     if (!v.is_object()) {
         Report(field, "expected a call {\"target\", \"type\", \"op\"}" + Got(v));
         return false;
     }
     bool ok = true;
-    for (const auto& [key, value] : v.items()) {
+    for (const JsonMember& member : v.Members()) {
+        const std::string_view key = member.key();
         if (key != "target" && key != "type" && key != "op" && key != "arg" && key != "value") {
             Report(field, "unknown key " + Quoted(key));
             ok = false;
         }
     }
-    auto text = [&](const char* key) -> const Json* {
-        auto it = v.find(key);
-        if (it == v.end()) return nullptr;
-        if (!it->is_string()) {
-            Report(field, std::string("'") + key + "' must be a string" + Got(*it));
+    auto text = [&](const char* key) -> const JsonValue* {
+        const JsonValue* found = v.Find(key);
+        if (!found) return nullptr;
+        if (!found->is_string()) {
+            Report(field, std::string("'") + key + "' must be a string" + Got(*found));
             ok = false;
             return nullptr;
         }
-        return &*it;
+        return found;
     };
-    const Json* target = text("target");
-    const Json* typeName = text("type");
-    const Json* opName = text("op");
+    const JsonValue* target = text("target");
+    const JsonValue* typeName = text("type");
+    const JsonValue* opName = text("op");
     if (!ok) return false;
     if (!target) {
         Report(field, "call without a 'target'");
@@ -435,7 +439,7 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
         return false;
     }
 
-    const std::string& targetText = target->get_ref<const std::string&>();
+    const std::string_view targetText = target->String();
     std::string selector, error;
     std::vector<Component*> listed;
     GameObject* object = Resolve(targetText, selector, listed, error);
@@ -445,9 +449,9 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
     }
     const TypeInfo* wanted = nullptr;
     if (typeName) {
-        wanted = TypeRegistry::Find(typeName->get_ref<const std::string&>());
+        wanted = TypeRegistry::Find(typeName->String());
         if (!wanted) {
-            Report(field, "unknown component type " + Quoted(typeName->get_ref<const std::string&>()));
+            Report(field, "unknown component type " + Quoted(typeName->String()));
             return false;
         }
     } else if (selector.empty()) {
@@ -460,7 +464,7 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
         Report(field, error);
         return false;
     }
-    const std::string& name = opName->get_ref<const std::string&>();
+    const std::string_view name = opName->String();
     const Operation* op = component->type().FindOperation(name);
     if (!op) {
         Report(field,
@@ -471,19 +475,19 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
     BoundEvent::Call call;
     call.target = component;
     call.operation = op;
-    if (auto it = v.find("value"); it != v.end()) {
+    if (const JsonValue* it = v.Find("value")) {
         if (!it->is_boolean()) {
             Report(field, "'value' must be true or false" + Got(*it));
             return false;
         }
-        call.passesValue = it->get<bool>();
+        call.passesValue = it->Bool();
     }
-    auto arg = v.find("arg");
+    const JsonValue* arg = v.Find("arg");
     if (call.passesValue && op->param == Operation::Param::None) {
         Report(field, Quoted(name) + " takes no argument, so it cannot take the event's value");
         return false;
     }
-    if (arg != v.end() && !arg->is_null()) {
+    if (arg && !arg->is_null()) {
         if (call.passesValue) {
             Report(field, "give either 'arg' or 'value', not both");
             return false;
@@ -497,7 +501,7 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
                 return wrong();
             case Operation::Param::Bool:
                 if (!arg->is_boolean()) return wrong();
-                call.argument = arg->get<bool>();
+                call.argument = arg->Bool();
                 break;
             case Operation::Param::Int: {
                 auto i = AsInt(*arg);
@@ -513,13 +517,13 @@ bool FieldReader::ReadCall(const Json& v, const std::string& field, BoundEvent& 
             }
             case Operation::Param::String:
                 if (!arg->is_string()) return wrong();
-                call.argument = arg->get<std::string>();
+                call.argument = std::string(arg->String());
                 break;
             case Operation::Param::Object: {
                 if (!arg->is_string()) return wrong();
                 std::string argSelector;
                 std::vector<Component*> argListed;
-                GameObject* argObject = Resolve(arg->get_ref<const std::string&>(), argSelector,
+                GameObject* argObject = Resolve(arg->String(), argSelector,
                                                 argListed, error);
                 if (!argObject) {
                     Report(field, error);

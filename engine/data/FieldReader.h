@@ -6,7 +6,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/data/Diagnostics.h"
-#include "engine/data/JsonFwd.h"
+#include "engine/data/JsonTree.h"
 
 namespace engine {
 
@@ -31,10 +31,11 @@ public:
     void SetObject(std::string_view path) { where_.object.assign(path); }
 
     // Sets each field named in `fields` (a JSON object) on `object`, which `type` describes.
-    // `prefix` names the record in messages: "Level" gives "Level.speed".
-    void ReadFields(const TypeInfo& type, void* object, const Json& fields,
-                    const std::string& prefix);
-    void ReadValue(const FieldType& type, void* address, const Json& value,
+    // `prefix` names the record in messages: "Level" gives "Level.speed". A member named
+    // `skip` is passed over: the caller reads it.
+    void ReadFields(const TypeInfo& type, void* object, const JsonValue& fields,
+                    const std::string& prefix, std::string_view skip = {});
+    void ReadValue(const FieldType& type, void* address, const JsonValue& value,
                    const std::string& field);
 
     // Problems reported through this reader so far.
@@ -42,16 +43,16 @@ public:
 
 private:
     void Report(const std::string& field, std::string_view message);
-    void ReadReference(const FieldType& type, void* address, const Json& value,
+    void ReadReference(const FieldType& type, void* address, const JsonValue& value,
                        const std::string& field);
-    void ReadAsset(const FieldType& type, void* address, const Json& value,
+    void ReadAsset(const FieldType& type, void* address, const JsonValue& value,
                    const std::string& field);
-    void ReadEvent(BoundEvent& event, const Json& value, const std::string& field);
-    bool ReadCall(const Json& value, const std::string& field, BoundEvent& event);
+    void ReadEvent(BoundEvent& event, const JsonValue& value, const std::string& field);
+    bool ReadCall(const JsonValue& value, const std::string& field, BoundEvent& event);
     // The object a reference names and, with a selector or a component type, the component.
-    GameObject* Resolve(const std::string& text, std::string& selector,
+    GameObject* Resolve(std::string_view text, std::string& selector,
                         std::vector<Component*>& listed, std::string& error);
-    Component* SelectComponent(const std::string& text, GameObject& object,
+    Component* SelectComponent(std::string_view text, GameObject& object,
                                const std::string& selector, const std::vector<Component*>& listed,
                                const FieldType* fieldType, const TypeInfo* wanted,
                                std::string& error);

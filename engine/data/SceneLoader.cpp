@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-std::string Got(const Json& value) {
+std::string Got(const JsonValue& value) {
     return ", got " + JsonParser::KindOf(value);
 }
 
@@ -55,7 +55,7 @@ void SceneLoader::Report(const std::string& object, const std::string& field,
 SceneLoader::Result SceneLoader::LoadText(std::string_view text, const std::string& file,
                                           GameObject* parent) {
     std::string error;
-    auto document = JsonParser::Parse(text, error);
+    auto document = JsonTree::Parse(std::string(text), error);
     if (!document) {
         diagnostics_.Report({file, "", ""}, error);
         return {};
@@ -63,7 +63,7 @@ SceneLoader::Result SceneLoader::LoadText(std::string_view text, const std::stri
     return Load(*document, file, parent);
 }
 
-SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& file,
+SceneLoader::Result SceneLoader::Load(const JsonValue& document, const std::string& file,
                                       GameObject* parent) {
     file_ = file;
     result_ = {};
@@ -74,16 +74,17 @@ SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& f
         Report("", "", "expected an object with \"objects\"" + Got(document));
         return std::move(result_);
     }
-    for (const auto& [key, value] : document.items())
-        if (!IsOneOf(key, {"name", "objects"})) Report("", "", "unknown key " + Quoted(key));
-    if (auto name = document.find("name"); name != document.end()) {
+    for (const JsonMember& member : document.Members())
+        if (!IsOneOf(member.key(), {"name", "objects"}))
+            Report("", "", "unknown key " + Quoted(member.key()));
+    if (const JsonValue* name = document.Find("name")) {
         if (name->is_string())
-            result_.name = name->get<std::string>();
+            result_.name = name->String();
         else
             Report("", "name", "expected a string" + Got(*name));
     }
-    auto objects = document.find("objects");
-    if (objects == document.end()) {
+    const JsonValue* objects = document.Find("objects");
+    if (!objects) {
         Report("", "", "no \"objects\" list");
     } else {
         World::Batch batch(world_);
@@ -104,7 +105,7 @@ SceneLoader::Result SceneLoader::Load(const Json& document, const std::string& f
     return std::move(result_);
 }
 
-void SceneLoader::Create(const Json& objects, GameObject* parent, const std::string& parentPath,
+void SceneLoader::Create(const JsonValue& objects, GameObject* parent, const std::string& parentPath,
                          int depth, const std::string& listName) {
     if (!objects.is_array()) {
         Report(parentPath, listName, "expected a list of objects" + Got(objects));
@@ -116,7 +117,7 @@ void SceneLoader::Create(const Json& objects, GameObject* parent, const std::str
         return;
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Json& entry = objects[i];
+        const JsonValue& entry = objects[i];
         auto where = [&] { return listName + "[" + std::to_string(i) + "]"; };
         if (!entry.is_object()) {
             Report(parentPath, where(), "expected an object" + Got(entry));
@@ -131,11 +132,11 @@ void SceneLoader::Create(const Json& objects, GameObject* parent, const std::str
         }
         std::string name = "GameObject";
         std::string nameField;
-        if (auto n = entry.find("name"); n != entry.end() && n->is_string()) {
-            name = n->get_ref<const std::string&>();
+        if (const JsonValue* n = entry.Find("name"); n && n->is_string()) {
+            name = n->String();
             nameField = "name";
-        } else if (auto id = entry.find("id"); id != entry.end() && id->is_string()) {
-            name = id->get_ref<const std::string&>();
+        } else if (const JsonValue* id = entry.Find("id"); id && id->is_string()) {
+            name = id->String();
             nameField = "id";
         }
         if (name.size() > kMaxNameBytes) {
@@ -150,22 +151,24 @@ void SceneLoader::Create(const Json& objects, GameObject* parent, const std::str
     }
 }
 
-void SceneLoader::CreateOne(const Json& entry, GameObject* parent, const std::string& name,
+void SceneLoader::CreateOne(const JsonValue& entry, GameObject* parent, const std::string& name,
                             const std::string& path, int depth) {
     // One walk over the entry's keys; unknown ones are reported in file order.
-    const Json *id = nullptr, *nameValue = nullptr, *active = nullptr, *transform = nullptr,
-               *rect = nullptr, *components = nullptr, *children = nullptr;
-    for (const auto& [key, value] : entry.items()) {
-        const Json** slot = key == "id"           ? &id
-                            : key == "name"       ? &nameValue
-                            : key == "active"     ? &active
-                            : key == "transform"  ? &transform
-                            : key == "rect"       ? &rect
-                            : key == "components" ? &components
-                            : key == "children"   ? &children
-                                                  : nullptr;
+    const JsonValue *id = nullptr, *nameValue = nullptr, *active = nullptr,
+                    *transform = nullptr, *rect = nullptr, *components = nullptr,
+                    *children = nullptr;
+    for (const JsonMember& member : entry.Members()) {
+        const std::string_view key = member.key();
+        const JsonValue** slot = key == "id"           ? &id
+                                 : key == "name"       ? &nameValue
+                                 : key == "active"     ? &active
+                                 : key == "transform"  ? &transform
+                                 : key == "rect"       ? &rect
+                                 : key == "components" ? &components
+                                 : key == "children"   ? &children
+                                                       : nullptr;
         if (slot)
-            *slot = &value;
+            *slot = &member.value();
         else
             Report(path, "", "unknown key " + Quoted(key));
     }
@@ -192,7 +195,7 @@ void SceneLoader::CreateOne(const Json& entry, GameObject* parent, const std::st
     if (active) {
         if (!active->is_boolean())
             Report(path, "active", "expected true or false" + Got(*active));
-        else if (!active->get<bool>())
+        else if (!active->Bool())
             object->SetActive(false);
     }
     if (components) AddComponents(*components, pending);
@@ -201,12 +204,13 @@ void SceneLoader::CreateOne(const Json& entry, GameObject* parent, const std::st
     loaded.components.reserve(pending.components.size());
     for (Component* c : pending.components) loaded.components.emplace_back(c);
     if (id) {
-        if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+        if (!id->is_string() || id->String().empty()) {
             Report(path, "id", "expected a non-empty string" + Got(*id));
-        } else if (const std::string& text = id->get_ref<const std::string&>();
+        } else if (const std::string_view text = id->String();
                    text.find_first_of("#:") != std::string::npos) {
             Report(path, "id", "id " + Quoted(text) + " may not contain '#' or ':'");
-        } else if (auto [it, inserted] = result_.ids.try_emplace(text, loaded); !inserted) {
+        } else if (auto [it, inserted] = result_.ids.try_emplace(std::string(text), loaded);
+                   !inserted) {
             Report(path, "id",
                    "duplicate id " + Quoted(text) + " (also used by " + it->second.path + ")");
         }
@@ -217,7 +221,7 @@ void SceneLoader::CreateOne(const Json& entry, GameObject* parent, const std::st
     if (children) Create(*children, object, path, depth + 1, "children");
 }
 
-void SceneLoader::AddComponents(const Json& list, Pending& pending) {
+void SceneLoader::AddComponents(const JsonValue& list, Pending& pending) {
     const std::string& path = pending.path;
     if (!list.is_array()) {
         Report(path, "components", "expected a list of components" + Got(list));
@@ -226,7 +230,7 @@ void SceneLoader::AddComponents(const Json& list, Pending& pending) {
     pending.components.reserve(list.size());
     pending.fields.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
+        const JsonValue& entry = list[i];
         auto where = [&] { return "components[" + std::to_string(i) + "]"; };
         pending.components.push_back(nullptr);  // keeps "#id:N" counting file entries
         pending.fields.push_back(nullptr);
@@ -234,14 +238,15 @@ void SceneLoader::AddComponents(const Json& list, Pending& pending) {
             Report(path, where(), "expected an object" + Got(entry));
             continue;
         }
-        const Json *type = nullptr, *fields = nullptr, *enabled = nullptr;
-        for (const auto& [key, value] : entry.items()) {
-            const Json** slot = key == "type"      ? &type
-                                : key == "fields"  ? &fields
-                                : key == "enabled" ? &enabled
-                                                   : nullptr;
+        const JsonValue *type = nullptr, *fields = nullptr, *enabled = nullptr;
+        for (const JsonMember& member : entry.Members()) {
+            const std::string_view key = member.key();
+            const JsonValue** slot = key == "type"      ? &type
+                                     : key == "fields"  ? &fields
+                                     : key == "enabled" ? &enabled
+                                                        : nullptr;
             if (slot)
-                *slot = &value;
+                *slot = &member.value();
             else
                 Report(path, where(), "unknown key " + Quoted(key));
         }
@@ -249,7 +254,7 @@ void SceneLoader::AddComponents(const Json& list, Pending& pending) {
             Report(path, where(), "component without a \"type\"");
             continue;
         }
-        const std::string& typeName = type->get_ref<const std::string&>();
+        const std::string_view typeName = type->String();
         if (IsTransformName(typeName)) {
             Report(path, where(),
                    Quoted(typeName) + " is given by \"transform\" or \"rect\", not as a component");
@@ -276,7 +281,7 @@ void SceneLoader::AddComponents(const Json& list, Pending& pending) {
         if (enabled) {
             if (!enabled->is_boolean())
                 Report(path, where() + ".enabled", "expected true or false" + Got(*enabled));
-            else if (c && !enabled->get<bool>())
+            else if (c && !enabled->Bool())
                 c->SetEnabled(false);
         }
     }

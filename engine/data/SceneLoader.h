@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/data/Diagnostics.h"
-#include "engine/data/JsonFwd.h"
+#include "engine/data/JsonTree.h"
 #include "engine/data/LoadedObject.h"
 #include "engine/data/ReferenceResolver.h"
 
@@ -41,22 +41,22 @@ public:
 
     // The roots become roots of the world's active scene, or children of `parent`.
     Result LoadText(std::string_view text, const std::string& file, GameObject* parent = nullptr);
-    Result Load(const Json& document, const std::string& file, GameObject* parent = nullptr);
+    Result Load(const JsonValue& document, const std::string& file, GameObject* parent = nullptr);
 
 private:
     struct Pending {
         GameObject* object = nullptr;
-        const Json* transformFields = nullptr;
+        const JsonValue* transformFields = nullptr;
         std::string path;
         std::vector<Component*> components;  // null where an entry could not be made
-        std::vector<const Json*> fields;     // each component's "fields", or null
+        std::vector<const JsonValue*> fields;     // each component's "fields", or null
     };
 
-    void Create(const Json& objects, GameObject* parent, const std::string& parentPath, int depth,
+    void Create(const JsonValue& objects, GameObject* parent, const std::string& parentPath, int depth,
                 const std::string& listName);
-    void CreateOne(const Json& entry, GameObject* parent, const std::string& name,
+    void CreateOne(const JsonValue& entry, GameObject* parent, const std::string& name,
                    const std::string& path, int depth);
-    void AddComponents(const Json& list, Pending& pending);
+    void AddComponents(const JsonValue& list, Pending& pending);
     void Fill(Pending& pending, FieldReader& reader);
     void CheckAnimators(const Pending& pending);
     void CheckComponents(const Pending& pending);

@@ -13,13 +13,9 @@ Collider2D::~Collider2D() {
     if (system_ && slot_ >= 0) system_->Remove(*this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-    // Which objects are its ancestors and which components they carry decide it.
-    const std::uint64_t epoch = Transform::hierarchyEpoch();
-    if (bodyEpoch_ != epoch) {
-        body_ = gameObject()->GetComponentInParent<Rigidbody2D>();
-        bodyEpoch_ = epoch;
-    }
+Rigidbody2D* Collider2D::FindBody() const {
+    bodyEpoch_ = Transform::hierarchyEpoch();
+    body_ = gameObject()->GetComponentInParent<Rigidbody2D>();
     return body_;
 }
 

@@ -24,7 +24,10 @@ public:
     ~Collider2D() override;
 
     // The body this collider belongs to: the nearest one on its object or its ancestors.
-    Rigidbody2D* attachedRigidbody() const;
+    Rigidbody2D* attachedRigidbody() const {
+        // Which objects are its ancestors and which components they carry decide it.
+        return bodyEpoch_ == Transform::hierarchyEpoch() ? body_ : FindBody();
+    }
     // Where the collider is in the world now, from its object's transform.
     Shape2D WorldShape() const { return ShapeIn(transform()->LocalToWorld()); }
     // The same, worked out again only when its object's world map or the collider's own
@@ -49,6 +52,7 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    Rigidbody2D* FindBody() const;
     PhysicsSystem* system_ = nullptr;
     std::int32_t slot_ = -1;
     struct ShapeKey {

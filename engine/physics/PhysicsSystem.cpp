@@ -20,6 +20,10 @@ PhysicsSystem::~PhysicsSystem() {
         c->system_ = nullptr;
         c->slot_ = -1;
     }
+    for (Rigidbody2D* b : bodies_) {
+        b->system_ = nullptr;
+        b->slot_ = -1;
+    }
 }
 
 PhysicsSystem& PhysicsSystem::For(World& world) {
@@ -69,6 +73,22 @@ void PhysicsSystem::Remove(Collider2D& c) {
     contactsChanged_ = true;
 }
 
+void PhysicsSystem::Add(Rigidbody2D& b) {
+    if (b.slot_ >= 0) return;
+    b.system_ = this;
+    b.slot_ = static_cast<std::int32_t>(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void PhysicsSystem::Remove(Rigidbody2D& b) {
+    if (b.slot_ < 0) return;
+    auto slot = static_cast<std::size_t>(b.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = static_cast<std::int32_t>(slot);
+    bodies_.pop_back();
+    b.slot_ = -1;
+}
+
 bool PhysicsSystem::IsTouching(const Collider2D& a, const Collider2D& b) const {
     return std::binary_search(contacts_.begin(), contacts_.end(), MakePair(a.id(), b.id()));
 }
@@ -82,8 +102,14 @@ void PhysicsSystem::ApplyMoves() {
 }
 
 void PhysicsSystem::PhysicsStep() {
-    ApplyMoves();
-    FindContacts();
+    {
+        // Nothing but the moves (which take note of what they write) and the contact search
+        // runs until the callbacks: transforms that several bodies and colliders share
+        // compare their fields once.
+        const Transform::SteadyReads steady;
+        ApplyMoves();
+        FindContacts();
+    }
     // Callbacks may enable, disable or move colliders; what they change counts from the
     // next step on. Pairs are told in a fixed order, so runs repeat exactly.
     for (const Pair& p : began_) {
@@ -103,9 +129,6 @@ bool PhysicsSystem::Entry::operator==(const Entry& o) const {
 }
 
 void PhysicsSystem::GatherEntries() {
-    // Nothing but this loop runs until it ends: colliders that share parents compare their
-    // fields once.
-    const Transform::SteadyReads steady;
     entries_.clear();
     for (Collider2D* c : colliders_) {
         if (!c->isActiveAndEnabled()) continue;
@@ -117,19 +140,15 @@ void PhysicsSystem::GatherEntries() {
     }
 }
 
-bool PhysicsSystem::AnyMovingCollider() const {
-    for (const Collider2D* c : colliders_) {
-        if (!c->isActiveAndEnabled()) continue;
-        const Rigidbody2D* body = c->attachedRigidbody();
-        if (body && body->isMoving()) return true;
-    }
-    return false;
+bool PhysicsSystem::AnyMovingBody() const {
+    return std::any_of(bodies_.begin(), bodies_.end(),
+                       [](const Rigidbody2D* b) { return b->isMoving(); });
 }
 
 void PhysicsSystem::FindContacts() {
     // Every contact has a side on a moving body. Without one, none goes on and none begins,
     // whatever the shapes: no shape is worked out, and the next step with one sweeps afresh.
-    if (!AnyMovingCollider()) {
+    if (!AnyMovingBody()) {
         entries_.clear();
         previous_.clear();
         contacts_.clear();

@@ -66,9 +66,11 @@ private:
     static Pair MakePair(ObjectId x, ObjectId y);
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
+    void Add(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body);
     void QueueMove(Rigidbody2D& body);
     void ApplyMoves();
-    bool AnyMovingCollider() const;
+    bool AnyMovingBody() const;
     void GatherEntries();
     void FindContacts();
     void Deliver(Collider2D& self, Collider2D& other);
@@ -76,6 +78,7 @@ private:
 
     World& world_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> bodies_;  // the enabled ones
     std::vector<ObjectId> moves_;
     std::vector<Pair> contacts_;  // sorted
     // Reused every step, so that a step allocates nothing once they have grown.

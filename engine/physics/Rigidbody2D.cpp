@@ -7,6 +7,16 @@
 
 namespace engine {
 
+Rigidbody2D::~Rigidbody2D() {
+    if (system_ && slot_ >= 0) system_->Remove(*this);
+}
+
+void Rigidbody2D::OnEnable() { PhysicsSystem::For(gameObject()->world()).Add(*this); }
+
+void Rigidbody2D::OnDisable() {
+    if (system_) system_->Remove(*this);
+}
+
 Vec2 Rigidbody2D::position() const { return transform()->position().xy(); }
 
 float Rigidbody2D::rotation() const { return transform()->rotationZ(); }

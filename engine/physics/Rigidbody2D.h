@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class PhysicsSystem;
+
 enum class RigidbodyType2D : std::int32_t { Dynamic = 0, Kinematic = 1, Static = 2 };
 
 template <>
@@ -43,10 +45,16 @@ public:
     // Whether contacts with static colliders are reported: an enabled body that can move.
     bool isMoving() const;
 
+    ~Rigidbody2D() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<Rigidbody2D>& t);
 
 private:
     friend class PhysicsSystem;
+    PhysicsSystem* system_ = nullptr;
+    std::int32_t slot_ = -1;
     bool AcceptMove(const char* what);
     void ApplyMove();
 

@@ -67,11 +67,6 @@ bool RectTransform::isScreenCanvas() const {
     return screenCanvas_;
 }
 
-bool RectTransform::hasCanvas() const {
-    FindCanvases();
-    return hasCanvas_;
-}
-
 Rect RectTransform::parentRect() const {
     Transform* p = parent();
     if (!p) return kCanvasRect;
@@ -165,14 +160,17 @@ Affine2D RectTransform::LocalMatrix() const {
 }
 
 template <class Use>
-Rect RectTransform::ForEachLocalUp(Use&& use) const {
+Rect RectTransform::ForEachLocalUp(bool keep, Use&& use) const {
     constexpr std::size_t kKept = 16;  // deeper chains are kept on the heap
     struct Link {
         const Transform* transform;
         const RectTransform* rect;  // null for a plain transform
         bool hasCanvas;
         bool screenCanvas;
-        Rect parentRect;  // the rect it is anchored in
+        bool placed;       // its kept placement stands
+        Rect parentRect;   // the rect it is anchored in
+        Rect own;          // its own rect
+        std::uint64_t newestUp;
     };
     // Filled as the walk goes: not worth clearing first.
     union Slot {
@@ -185,11 +183,10 @@ Rect RectTransform::ForEachLocalUp(Use&& use) const {
     for (const Transform* t = this; t; t = t->parent()) {
         if (depth == kKept)
             for (const Slot& slot : kept) deep.push_back(slot.link);
-        const auto* rect = ComponentCast<RectTransform>(const_cast<Transform*>(t));
-        const Link link{t, rect,
-                        rect ? rect->hasCanvas()
-                             : t->gameObject()->GetComponent<Canvas>() != nullptr,
-                        false, {}};
+        const auto* rect = IsRect(*t) ? static_cast<const RectTransform*>(t) : nullptr;
+        const Link link{t,     rect,  rect ? rect->hasCanvas()
+                                           : t->gameObject()->GetComponent<Canvas>() != nullptr,
+                        false, false, {},  {}, 0};
         if (depth < kKept)
             kept[depth].link = link;
         else
@@ -200,27 +197,48 @@ Rect RectTransform::ForEachLocalUp(Use&& use) const {
         return depth > kKept ? deep[i] : kept[i].link;
     };
     // From the root down, as parentRect and isScreenCanvas would find them for each.
+    const std::uint64_t epoch = hierarchyEpoch();
+    std::uint64_t newest = 0;
     Rect inParent = kCanvasRect;
     bool canvasAbove = false;
     for (std::size_t i = depth; i-- > 0;) {
         Link& link = at(i);
         link.parentRect = inParent;
         link.screenCanvas = link.rect && link.hasCanvas && !canvasAbove;
-        inParent = !link.rect || link.screenCanvas ? kCenteredCanvasRect
-                                                   : link.rect->RectIn(inParent);
+        if (keep) {
+            const std::uint64_t stamp = StampOf(*link.transform);
+            newest = stamp > newest ? stamp : newest;
+            link.newestUp = newest;
+            link.placed = link.rect && link.rect->placed_.epoch == epoch &&
+                          link.rect->placed_.newestUp == newest;
+        }
+        inParent = link.placed                      ? link.rect->placed_.rect
+                   : !link.rect || link.screenCanvas ? kCenteredCanvasRect
+                                                     : link.rect->RectIn(inParent);
+        link.own = inParent;
         canvasAbove = canvasAbove || link.hasCanvas;
     }
     for (std::size_t i = 0; i < depth; ++i) {
         const Link& link = at(i);
+        if (link.placed) {
+            use(link.rect->placed_.local);
+            continue;
+        }
+        Affine2D local;
         if (!link.rect) {
-            use(link.transform->LocalMatrix());
+            local = link.transform->LocalMatrix();
         } else if (link.screenCanvas) {
             const Affine2D screen = Translation(kCanvasRect.center());
             const Transform* p = link.transform->parent();
-            use(p ? p->LocalToWorld().Inverse() * screen : screen);
+            local = p ? p->LocalToWorld().Inverse() * screen : screen;
         } else {
-            use(link.rect->PlaceIn(link.parentRect, false).local);
+            local = link.rect->PlaceIn(link.parentRect, false).local;
+            if (keep) Restamp(*link.rect);  // what bringing its positions in step changed
         }
+        // Kept as of the stamps before this walk brought anything in step: a link it changed
+        // took a newer stamp just now, and is worked out once more next time.
+        if (keep && link.rect) link.rect->placed_ = {local, link.own, link.newestUp, epoch};
+        use(local);
     }
     return inParent;  // after the walk down, this one's own rect
 }
@@ -228,7 +246,7 @@ Rect RectTransform::ForEachLocalUp(Use&& use) const {
 Affine2D RectTransform::WorkOutWorldMap(bool keep) const {
     Affine2D m;
     bool first = true;
-    const Rect own = ForEachLocalUp([&](const Affine2D& local) {
+    const Rect own = ForEachLocalUp(keep, [&](const Affine2D& local) {
         if (first && keep) keptLocal_ = local;
         m = first ? local : local * m;
         first = false;
@@ -237,9 +255,9 @@ Affine2D RectTransform::WorkOutWorldMap(bool keep) const {
     return m;
 }
 
-Affine2D RectTransform::CarryUp(const Affine2D& below) const {
+Affine2D RectTransform::CarryUp(const Affine2D& below, bool keep) const {
     Affine2D m = below;
-    ForEachLocalUp([&](const Affine2D& local) { m = local * m; });
+    ForEachLocalUp(keep, [&](const Affine2D& local) { m = local * m; });
     return m;
 }
 

@@ -45,6 +45,8 @@ public:
     Vec2 sizeDelta{100, 100};
     Vec2 pivot{0.5f, 0.5f};
 
+    RectTransform() { rect_ = true; }
+
     // The object's rect transform, or null when it has a plain transform.
     static RectTransform* Of(const GameObject* object);
 
@@ -76,14 +78,16 @@ protected:
     // once instead of again for every transform below it; kept with this one's local map
     // and rect.
     Affine2D WorkOutWorldMap(bool keep) const override;
-    Affine2D CarryUp(const Affine2D& below) const override;
+    Affine2D CarryUp(const Affine2D& below, bool keep) const override;
     bool RefreshLocalKey() const override;
 
 private:
     // Calls `use` with the local map of this transform and of each one above it in turn, as
-    // each one's LocalMatrix gives it; returns this one's rect.
+    // each one's LocalMatrix gives it; returns this one's rect. With `keep`, the stamps up the
+    // chain are up to date (see WorldMapKept), and rect transforms on it keep where they
+    // landed for the next walk through them.
     template <class Use>
-    Rect ForEachLocalUp(Use&& use) const;
+    Rect ForEachLocalUp(bool keep, Use&& use) const;
     Rect RectIn(const Rect& parentRect) const;
     // rect() and parentRect() without looking at what is kept.
     Rect RectAfresh() const;
@@ -110,10 +114,23 @@ private:
     // Kept with the world map, and valid with it.
     mutable Affine2D keptLocal_;
     mutable Rect keptRect_;
+    // Its local map and rect as the last keeping walk through it found them: they stand while
+    // no transform at or above it takes a newer stamp and the hierarchy stands, so that a
+    // walk from a moving child works out only what moved.
+    struct Placed {
+        Affine2D local;
+        Rect rect;
+        std::uint64_t newestUp = 0;  // the newest stamp at or above it then
+        std::uint64_t epoch = 0;
+    };
+    mutable Placed placed_;
     // Whether its object carries a canvas and whether that makes a screen canvas of it, as
     // of the hierarchy epoch they were found in.
     void FindCanvases() const;
-    bool hasCanvas() const;
+    bool hasCanvas() const {
+        if (canvasEpoch_ != hierarchyEpoch()) FindCanvases();
+        return hasCanvas_;
+    }
     mutable std::uint64_t canvasEpoch_ = 0;
     mutable bool hasCanvas_ = false;
     mutable bool screenCanvas_ = false;

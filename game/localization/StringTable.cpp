@@ -5,7 +5,6 @@
 
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/AssetSource.h"
-#include "engine/data/JsonParser.h"
 
 namespace game {
 
@@ -27,12 +26,13 @@ std::shared_ptr<const void> LoadTable(engine::AssetSource& source, std::string& 
     }
     auto table = std::make_shared<StringTable>();
     table->code = std::filesystem::path(source.path()).stem().string();
-    for (auto it = json->begin(); it != json->end(); ++it) {
-        if (!it.value().is_string()) {
-            source.Report(it.key(), "expected a text (a JSON string)");
+    for (const engine::JsonMember& member : json->Members()) {
+        const std::string key(member.key());
+        if (!member.value().is_string()) {
+            source.Report(key, "expected a text (a JSON string)");
             continue;
         }
-        table->texts.emplace(it.key(), it.value().get<std::string>());
+        table->texts.emplace(key, member.value().String());
     }
     if (table->code == kReference) return table;
 

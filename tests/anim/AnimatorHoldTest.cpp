@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "tests/anim/AnimTestKit.h"
 #include "tests/support/TestWorld.h"
 
@@ -132,6 +133,63 @@ TEST(HoldTest, EventsAndExitTimesComeOnTimeBetweenHeldFrames) {
         {"Say", "mid", first}, {"Say", "mid", first + 4}, {"Say", "mid", first + 8},
         {"Say", "out", first + 9}};
     EXPECT_EQ(Calls(), expected);
+}
+
+
+// A frame in which nothing can move the playback (a paused game, an animator at speed 0)
+// writes the last pose again without gathering it; each case changes something that must
+// still show in the very next frame.
+TEST(HoldTest, AStillAnimatorPosesAgainForWhateverMovesIt) {
+    auto slide = Clip("Slide", 1, true);  // x from 0 to 4 every second: never settles
+    slide->AddCurve("", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 1, 4));
+    auto away = Clip("Away", 1);
+    away->AddCurve("", AnimatedProperty::PositionX, AnimationCurve::Constant(0, 1, 30));
+    auto tilt = Clip("Tilt", 1);
+    tilt->AddCurve("", AnimatedProperty::PositionX, AnimationCurve::Constant(0, 1, 100));
+    auto controller = std::make_shared<AnimatorController>();
+    auto& base = controller->AddLayer("Base");
+    base.AddState("Slide", slide);
+    base.AddState("Away", away);
+    controller->AddLayer("Upper", 0).AddState("Tilt", tilt);
+
+    struct Case {
+        const char* name;
+        std::function<void(TestWorld&, GameObject&, Animator&)> change;
+        float x;  // in the frame after the change
+    };
+    const Case cases[] = {
+        {"its speed back", [](TestWorld&, GameObject&, Animator& a) { a.speed = 1; }, 3},
+        {"the world's time going again",
+         [](TestWorld& tw, GameObject&, Animator& a) {
+             a.speed = 1;
+             tw->SetTimeScale(0);
+             tw.Frame();
+             tw->SetTimeScale(1);
+         },
+         3},
+        {"another state played", [](TestWorld&, GameObject&, Animator& a) { a.Play("Away", 0); },
+         30},
+        {"an upper layer weighed in",
+         [](TestWorld&, GameObject&, Animator& a) { a.SetLayerWeight(1, 0.5f); }, 51},
+        {"started over", [](TestWorld&, GameObject&, Animator& a) { a.Rebind(); }, 0},
+        {"code moved the property",
+         [](TestWorld&, GameObject& o, Animator&) { o.transform()->localPosition.x = -3; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld tw{0.25};
+        GameObject* hero = tw->CreateObject("Hero");
+        auto* a = hero->AddComponent<Animator>();
+        a->controller = controller;
+        tw.Frames(2);  // 0.5 s into the slide
+        ASSERT_FLOAT_EQ(hero->transform()->localPosition.x, 2);
+        a->speed = 0;
+        tw.Frames(2);
+        ASSERT_FLOAT_EQ(hero->transform()->localPosition.x, 2);
+        c.change(tw, *hero, *a);
+        tw.Frame();
+        EXPECT_FLOAT_EQ(hero->transform()->localPosition.x, c.x);
+    }
 }
 
 }  // namespace

@@ -314,6 +314,16 @@ TEST_F(ContentPackTest, ASceneLoadedAgainIsTheFileAsItIsNow) {
     pack.Write("scenes/S.json", scene("three"));
     EXPECT_EQ(labelOf("scenes/S.json"), "three");
     EXPECT_EQ(labelOf("scenes/T.json"), "other");
+    // The same size and, put back, the same time: the text itself tells.
+    const std::filesystem::path file = std::filesystem::path(pack.root()) / "scenes/S.json";
+    const auto time = std::filesystem::last_write_time(file);
+    pack.Write("scenes/S.json", scene("THREE"));
+    std::filesystem::last_write_time(file, time);
+    EXPECT_EQ(labelOf("scenes/S.json"), "THREE");
+    // Replaced by another file.
+    pack.Write("scenes/U.json", scene("moved"));
+    std::filesystem::rename(std::filesystem::path(pack.root()) / "scenes/U.json", file);
+    EXPECT_EQ(labelOf("scenes/S.json"), "moved");
 }
 
 TEST_F(ContentPackTest, TemplatesThatReferToEachOtherInACircleAreReported) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/data/JsonParser.h"
+#include "engine/data/JsonTree.h"
 
 namespace {
 
@@ -113,7 +114,42 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
         if (!parsed) {
             EXPECT_EQ(error.rfind("bad JSON", 0), 0u) << error;
         }
+        // Scenes and assets are read into trees: the same values and the same errors, also
+        // where the general parser reads what the quick reader leaves to it.
+        std::string treeError;
+        const auto tree = engine::JsonTree::Parse(c.text, treeError);
+        EXPECT_EQ(tree.has_value(), parsed.has_value());
+        if (tree && parsed) {
+            EXPECT_TRUE(Same(tree->ToJson(), *parsed));
+            EXPECT_EQ(tree->text(), c.text);
+        }
+        EXPECT_EQ(treeError, error);
     }
+}
+
+// Lookups in a tree: members in file order (a key given twice in its first place with its
+// last value), list entries by index, and absent keys.
+TEST(JsonParserTest, ATreeFindsMembersAndEntries) {
+    std::string error;
+    const auto tree = engine::JsonTree::Parse(R"({"b": [10], "a": 1, "b": {"c": null}})", error);
+    ASSERT_TRUE(tree) << error;
+    ASSERT_EQ(tree->size(), 2u);
+    EXPECT_EQ(tree->Members()[0].key(), "b");
+    EXPECT_EQ(tree->Members()[1].key(), "a");
+    ASSERT_TRUE(tree->Find("b") && tree->Find("b")->is_object());
+    EXPECT_TRUE(tree->Find("b")->Find("c")->is_null());
+    EXPECT_EQ(tree->Find("a")->Unsigned(), 1u);
+    EXPECT_EQ(tree->Find("z"), nullptr);
+    EXPECT_EQ(tree->Find("a")->Find("a"), nullptr);  // not an object
+
+    const auto list = engine::JsonTree::Parse(R"([10, -2, 0.5, "x\ny", [true]])", error);
+    ASSERT_TRUE(list && list->is_array()) << error;
+    ASSERT_EQ(list->size(), 5u);
+    EXPECT_EQ((*list)[0].Unsigned(), 10u);
+    EXPECT_EQ((*list)[1].Int(), -2);
+    EXPECT_EQ((*list)[2].Double(), 0.5);
+    EXPECT_EQ((*list)[3].String(), "x\ny");
+    EXPECT_TRUE((*list)[4][0].Bool());
 }
 
 // Every JSON file the game ships is read by the quick reader, to the general parser's

@@ -260,4 +260,68 @@ TEST(ColliderShapeCacheTest, AParentMovedBeforeAStepMovesEveryColliderUnderIt) {
         EXPECT_TRUE(physics.IsTouching(*c, *target)) << c->gameObject()->name();
 }
 
+// Interface bodies moved at a step, one carried by the other, as the level's wandering
+// pictures are: the moves and the contact search read the same kept maps in one pass, so
+// each move must be seen by the reads after it.
+TEST(ColliderShapeCacheTest, BodiesMovedInAStepAreSeenByTheReadsAfterTheirMoves) {
+    struct Scene {
+        testing_support::TestWorld tw{0.02};
+        GameObject* root = testing_support::CreateUiObject(tw, "Root");
+        GameObject* area = testing_support::CreateUiObject(tw, "Area", root);
+        GameObject* carrier = testing_support::CreateUiObject(tw, "Carrier", area);
+        GameObject* rider = testing_support::CreateUiObject(tw, "Rider", carrier);
+        GameObject* wall = testing_support::CreateUiObject(tw, "Wall", area);
+        engine::Rigidbody2D* carrierBody = carrier->AddComponent<engine::Rigidbody2D>();
+        engine::Rigidbody2D* riderBody = rider->AddComponent<engine::Rigidbody2D>();
+        engine::BoxCollider2D* carrierBox = carrier->AddComponent<engine::BoxCollider2D>();
+        engine::BoxCollider2D* riderBox = rider->AddComponent<engine::BoxCollider2D>();
+        engine::BoxCollider2D* wallBox = wall->AddComponent<engine::BoxCollider2D>();
+        Scene() {
+            root->AddComponent<engine::Canvas>();
+            RectOf(area)->SetAnchoredPosition({-200, 100});
+            RectOf(carrier)->SetAnchoredPosition({50, 0});
+            RectOf(rider)->SetAnchoredPosition({0, 30});
+            RectOf(wall)->SetAnchoredPosition({400, 0});
+            for (auto* box : {carrierBox, riderBox, wallBox}) box->size = {40, 40};
+            wallBox->isTrigger = true;
+            carrier->transform()->localEulerAngles.z = 10;
+        }
+        static RectTransform* RectOf(GameObject* o) { return RectTransform::Of(o); }
+    };
+    const auto move = [](Scene& s, int step) {
+        const auto f = static_cast<float>(step);
+        s.carrierBody->MovePosition({760 + 80 * f, 640 - 5 * f});
+        s.carrierBody->MoveRotation(10 + 7 * f);
+        s.riderBody->MovePosition({780 + 61 * f, 690 + 3 * f});
+    };
+    const auto see = [](const Scene& s) {
+        std::vector<Shape2D> shapes;
+        for (const auto* c : {s.carrierBox, s.riderBox, s.wallBox}) shapes.push_back(c->CurrentShape());
+        return shapes;
+    };
+    Scene kept;
+    for (int step = 0; step < 6; ++step) {
+        SCOPED_TRACE(step);
+        move(kept, step);
+        kept.tw.Frame();
+        Scene fresh;  // the same moves, and no read before the last one
+        for (int i = 0; i <= step; ++i) {
+            move(fresh, i);
+            fresh.tw.Frame();
+        }
+        const std::vector<Shape2D> a = see(kept), b = see(fresh);
+        for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(SameBits(a[i], b[i])) << i;
+        // The step's own contact search saw the same shapes as these reads.
+        engine::PhysicsSystem& pk = engine::PhysicsSystem::For(kept.tw.world());
+        engine::PhysicsSystem& pf = engine::PhysicsSystem::For(fresh.tw.world());
+        EXPECT_EQ(pk.IsTouching(*kept.carrierBox, *kept.wallBox),
+                  pf.IsTouching(*fresh.carrierBox, *fresh.wallBox));
+        EXPECT_EQ(pk.IsTouching(*kept.riderBox, *kept.wallBox),
+                  pf.IsTouching(*fresh.riderBox, *fresh.wallBox));
+    }
+    // The last move carried the carrier into the wall.
+    EXPECT_TRUE(engine::PhysicsSystem::For(kept.tw.world()).IsTouching(*kept.carrierBox,
+                                                                        *kept.wallBox));
+}
+
 }  // namespace

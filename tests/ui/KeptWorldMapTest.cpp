@@ -64,10 +64,15 @@ std::vector<std::uint32_t> Bits(std::initializer_list<float> values) {
     return out;
 }
 
-// Everything a transform serves from what it keeps.
+// Everything a transform serves from what it keeps. The world map must also be the one worked
+// out afresh: a scene that read nothing before may keep the same wrong map.
 std::vector<std::uint32_t> Reads(const GameObject* o) {
     const Transform* t = o->transform();
     const Affine2D w = t->LocalToWorld();
+    const Affine2D afresh = t->WorkOutLocalToWorld();
+    EXPECT_EQ(Bits({w.a, w.b, w.c, w.d, w.tx, w.ty}),
+              Bits({afresh.a, afresh.b, afresh.c, afresh.d, afresh.tx, afresh.ty}))
+        << o->name();
     const Affine2D l = t->LocalMatrix();
     const Vec3 p = t->position();
     std::vector<std::uint32_t> out =
@@ -122,6 +127,21 @@ TEST(KeptWorldMapTest, EveryWayOfMovingSomethingIsSeenByTheNextRead) {
              s.tw.Frame();  // gone at the end of the frame
          }},
         {"a frame", [](Scene& s) { s.tw.Frame(); }},
+        // What a sibling's read keeps after the hierarchy changed elsewhere must not stand
+        // for an ancestor that moves after it.
+        {"a component added elsewhere, a child read, then its parent moves",
+         [](Scene& s) {
+             s.plainChild->AddComponent<Canvas>();
+             (void)Reads(s.leaf);
+             s.holder->transform()->localPosition.y -= 9;
+         }},
+        {"a parent and its child move between two reads of a grandchild",
+         [](Scene& s) {
+             (void)Reads(s.leaf);
+             RectOf(s.holder)->SetAnchoredPosition({60, 10});
+             (void)Reads(s.holder);
+             s.leaf->transform()->localPosition.y += 3;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
