@@ -67,22 +67,25 @@ std::vector<std::string> AnimationClip::Validate() const {
     if (lengthOk && loop && length == 0)
         problems.push_back(label + ": a looping clip needs a length above 0");
 
+    // Where a problem is, worded only for a problem: every animator validates its
+    // controller's clips when it binds.
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const ClipCurve& c = curves[i];
-        const std::string where =
-            label + ", curve " + std::to_string(i) + " (" +
-            (c.path.empty() ? std::string("own object") : "'" + c.path + "'") + ", " +
-            PropertyName(c.property) + ")";
+        const auto where = [&] {
+            return label + ", curve " + std::to_string(i) + " (" +
+                   (c.path.empty() ? std::string("own object") : "'" + c.path + "'") + ", " +
+                   PropertyName(c.property) + ")";
+        };
         if (!c.path.empty() && (c.path.front() == '/' || c.path.back() == '/'))
-            problems.push_back(where +
+            problems.push_back(where() +
                                ": the path must be relative, without a leading or "
                                "trailing '/'");
         if (!c.component.empty() && c.property != AnimatedProperty::Alpha)
-            problems.push_back(where + ": a component type is only meaningful for alpha");
+            problems.push_back(where() + ": a component type is only meaningful for alpha");
         for (std::size_t j = 0; j < i; ++j) {
             const ClipCurve& o = curves[j];
             if (o.path == c.path && o.property == c.property && o.component == c.component) {
-                problems.push_back(where + ": animates the same property as curve " +
+                problems.push_back(where() + ": animates the same property as curve " +
                                    std::to_string(j));
                 break;
             }
@@ -91,16 +94,18 @@ std::vector<std::string> AnimationClip::Validate() const {
 
     for (std::size_t i = 0; i < events.size(); ++i) {
         const AnimationEvent& e = events[i];
-        const std::string where = label + ", event " + std::to_string(i) + " ('" + e.operation +
-                                  "' at " + FormatNumber(e.time) + " s)";
-        if (e.operation.empty()) problems.push_back(where + ": names no operation");
+        const auto where = [&] {
+            return label + ", event " + std::to_string(i) + " ('" + e.operation + "' at " +
+                   FormatNumber(e.time) + " s)";
+        };
+        if (e.operation.empty()) problems.push_back(where() + ": names no operation");
         if (!std::isfinite(e.time) || e.time < 0)
-            problems.push_back(where + ": the time must be a number of seconds from 0 up");
+            problems.push_back(where() + ": the time must be a number of seconds from 0 up");
         else if (lengthOk && e.time > length)
-            problems.push_back(where + ": lies after the clip's end at " + FormatNumber(length) +
-                               " s and would never be raised");
+            problems.push_back(where() + ": lies after the clip's end at " +
+                               FormatNumber(length) + " s and would never be raised");
         if (std::holds_alternative<ObjectId>(e.argument))
-            problems.push_back(where + ": an object cannot be the argument of a clip's event");
+            problems.push_back(where() + ": an object cannot be the argument of a clip's event");
     }
     return problems;
 }

@@ -65,12 +65,14 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0.0f;
-    if (keys_.size() == 1) return keys_.front().value;
+    if (keys_.size() < 2) return keys_.empty() ? 0.0f : keys_.front().value;
+    double t = time;
+    // Inside the keyed span (the usual case) first; NaN fails both tests.
+    if (t >= keys_.front().time && t <= keys_.back().time)
+        return static_cast<float>(EvaluateInside(t));
     // NaN is treated as the start; infinities clamp whatever the wrap mode, as no repeat
     // of the span can be told apart there.
     if (std::isnan(time)) return keys_.front().value;
-    double t = time;
     if (t < startTime()) {
         // A curve whose keys share one time has no span to repeat.
         const bool hold = preWrapMode == CurveWrapMode::Clamp || endTime() == startTime();

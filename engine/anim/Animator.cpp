@@ -300,11 +300,12 @@ void Animator::WriteAlphas() {
 
 // Kept small, as it is inlined into the system's pass: the rare work is in calls.
 inline void Animator::Tick(float deltaTime) {
-    if (controller.get() != playback_.controller().get()) [[unlikely]]
-        EnsureBound();
-    if (!playback_.controller()) return;
-    if (!bindingsResolved_) [[unlikely]]
-        ResolveBindings();
+    // Resolved bindings imply a controller bound: ResolveBindings runs only with one, and
+    // binding another (or none) drops them.
+    if (controller.get() != playback_.controller().get() || !bindingsResolved_) [[unlikely]] {
+        if (!EnsureBound()) return;
+        if (!bindingsResolved_) ResolveBindings();
+    }
     float rate = speed;
     if (rate >= 0 && rate <= std::numeric_limits<float>::max()) [[likely]]
         speedReported_ = false;
@@ -360,6 +361,7 @@ bool Animator::PoseInput::operator==(const PoseInput& other) const {
 // the values are not worked out again.
 void Animator::ApplyPose() {
     if (bindings_.empty()) return;
+    if (ApplySameClip()) return;
     // The inputs are gathered over the last ones, noting whether any differs.
     bool changed = !poseValid_;
     bool sameClips = poseValid_;
@@ -410,6 +412,45 @@ void Animator::ApplyPose() {
     }
     posedAt_ = playback_.poseVersion();
     settledAt_ = settled ? posedAt_ : kNotSettled;
+}
+
+// The usual pose: a single layer showing the one clip it showed last time, so that the write
+// lists stand. The same inputs and the same arithmetic as the general gathering and Evaluate,
+// without their bookkeeping for layers and cross-fades; false, having changed nothing, for
+// any other pose.
+bool Animator::ApplySameClip() {
+    AnimatorPlayback::ClipSample samples[2];
+    if (!poseValid_ || inputs_.size() != 1 || playback_.layerCount() != 1 ||
+        playback_.Samples(0, samples) != 1 || inputs_[0].sample.clip != samples[0].clip)
+        return false;
+    const AnimatorPlayback::ClipSample& sample = samples[0];
+    PoseInput& last = inputs_[0];
+    const ClipBinding& clip = *last.clip;
+    const bool settled = sample.time >= clip.settle;
+    const PoseInput input{0, 1.0f, &clip, sample, settled ? clip.settle : sample.time};
+    if (!(last == input)) {
+        last = input;
+        // Only the bindings of this clip are written, so only theirs are worked out; each
+        // starts from its rest value, as in Evaluate.
+        float* const values = values_.data();
+        const int* const map = clip.bindings.data();
+        const ClipCurve* const curves = sample.clip->curves.data();
+        const std::size_t curveCount = sample.clip->curves.size();
+        for (std::size_t c = 0; c < curveCount; ++c) {
+            const int b = map[c];
+            if (b < 0) continue;
+            const float rest = bindings_[b].rest;
+            float sum = 0;
+            float cover = 0;
+            sum += sample.weight * curves[c].curve.Evaluate(sample.time);
+            cover += sample.weight;
+            const float layerValue = sum + (1 - cover) * rest;
+            values[b] = rest + (layerValue - rest) * input.layerWeight;
+        }
+    }
+    posedAt_ = playback_.poseVersion();
+    settledAt_ = settled ? posedAt_ : kNotSettled;
+    return true;
 }
 
 void Animator::Evaluate(bool sameClips) {

@@ -114,6 +114,7 @@ private:
     // animator or gave it another controller.
     bool FullStep(int first, double step);
     void ApplyPose();
+    bool ApplySameClip();
     // Works out values_ from inputs_; `sameClips` when the clips sampled are those of the
     // last time, so that the bindings touched and the write lists are too.
     void Evaluate(bool sameClips);

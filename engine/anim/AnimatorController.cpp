@@ -141,21 +141,21 @@ private:
     void CheckParameters() {
         for (std::size_t i = 0; i < c_.parameters.size(); ++i) {
             const AnimatorParameter& p = c_.parameters[i];
-            const std::string where = label_ + ", parameter " + std::to_string(i);
+            const auto where = [&] { return label_ + ", parameter " + std::to_string(i); };
             if (p.name.empty()) {
-                Report(where + " has no name");
+                Report(where() + " has no name");
                 continue;
             }
             if (p.type == AnimatorParameterType::Float && !std::isfinite(p.defaultFloat))
-                Report(where + " ('" + p.name + "'): the default is not a number");
+                Report(where() + " ('" + p.name + "'): the default is not a number");
             for (std::size_t j = 0; j < i; ++j) {
                 const std::string& other = c_.parameters[j].name;
                 if (other == p.name) {
-                    Report(where + ": the name '" + p.name + "' is used twice");
+                    Report(where() + ": the name '" + p.name + "' is used twice");
                     break;
                 }
                 if (anim_detail::HashName(other) == anim_detail::HashName(p.name)) {
-                    Report(where + ": the names '" + other + "' and '" + p.name +
+                    Report(where() + ": the names '" + other + "' and '" + p.name +
                            "' have the same hash; rename one");
                     break;
                 }
@@ -163,82 +163,93 @@ private:
         }
     }
 
+    // Each place is worded only for a problem found there: every animator validates its
+    // controller when it binds.
     void CheckLayer(std::size_t index) {
         const AnimatorLayer& layer = c_.layers[index];
-        const std::string where = label_ + ", layer " + std::to_string(index) +
-                                  (layer.name.empty() ? "" : " ('" + layer.name + "')");
+        const auto where = [&] {
+            return label_ + ", layer " + std::to_string(index) +
+                   (layer.name.empty() ? "" : " ('" + layer.name + "')");
+        };
         for (std::size_t j = 0; j < index; ++j)
             if (!layer.name.empty() && c_.layers[j].name == layer.name)
-                Report(where + ": the layer name is used twice");
+                Report(where() + ": the layer name is used twice");
         if (!std::isfinite(layer.defaultWeight) || layer.defaultWeight < 0 ||
             layer.defaultWeight > 1)
-            Report(where + ": the default weight " + FormatNumber(layer.defaultWeight) +
+            Report(where() + ": the default weight " + FormatNumber(layer.defaultWeight) +
                    " is not from 0 to 1");
         if (!layer.defaultState.empty() && !layer.FindState(layer.defaultState))
-            Report(where + ": the default state '" + layer.defaultState + "' is not in the layer");
+            Report(where() + ": the default state '" + layer.defaultState +
+                   "' is not in the layer");
 
         for (std::size_t s = 0; s < layer.states.size(); ++s) {
             const AnimatorState& state = layer.states[s];
-            const std::string stateWhere =
-                where + ", state " +
-                (state.name.empty() ? std::to_string(s) : "'" + state.name + "'");
-            if (state.name.empty()) Report(stateWhere + " has no name");
+            const auto stateWhere = [&] {
+                return where() + ", state " +
+                       (state.name.empty() ? std::to_string(s) : "'" + state.name + "'");
+            };
+            if (state.name.empty()) Report(stateWhere() + " has no name");
             for (std::size_t j = 0; j < s; ++j)
                 if (!state.name.empty() && layer.states[j].name == state.name) {
-                    Report(stateWhere + ": the state name is used twice in the layer");
+                    Report(stateWhere() + ": the state name is used twice in the layer");
                     break;
                 }
             if (!IsNumberFrom(state.speed, 0))
-                Report(stateWhere + ": the speed " + FormatNumber(state.speed) +
+                Report(stateWhere() + ": the speed " + FormatNumber(state.speed) +
                        " is not a number from 0 up");
             for (std::size_t t = 0; t < state.transitions.size(); ++t)
-                CheckTransition(layer, state.transitions[t],
-                                stateWhere + ", transition " + std::to_string(t), false);
+                CheckTransition(layer, state.transitions[t], false, [&] {
+                    return stateWhere() + ", transition " + std::to_string(t);
+                });
         }
         for (std::size_t t = 0; t < layer.anyStateTransitions.size(); ++t)
-            CheckTransition(layer, layer.anyStateTransitions[t],
-                            where + ", any-state transition " + std::to_string(t), true);
+            CheckTransition(layer, layer.anyStateTransitions[t], true, [&] {
+                return where() + ", any-state transition " + std::to_string(t);
+            });
     }
 
-    void CheckTransition(const AnimatorLayer& layer, const AnimatorTransition& t, std::string where,
-                         bool fromAnyState) {
-        where += " (to '" + t.to + "')";
-        if (!layer.FindState(t.to)) Report(where + ": no state '" + t.to + "' in the layer");
+    template <class Where>
+    void CheckTransition(const AnimatorLayer& layer, const AnimatorTransition& t,
+                         bool fromAnyState, const Where& place) {
+        const auto where = [&] { return place() + " (to '" + t.to + "')"; };
+        if (!layer.FindState(t.to)) Report(where() + ": no state '" + t.to + "' in the layer");
         if (t.hasExitTime && fromAnyState)
-            Report(where + ": an any-state transition cannot wait for an exit time");
+            Report(where() + ": an any-state transition cannot wait for an exit time");
         if (t.hasExitTime && !IsNumberFrom(t.exitTime, 0))
-            Report(where + ": the exit time " + FormatNumber(t.exitTime) +
+            Report(where() + ": the exit time " + FormatNumber(t.exitTime) +
                    " is not a number from 0 up");
         if (!IsNumberFrom(t.duration, 0))
-            Report(where + ": the duration " + FormatNumber(t.duration) +
+            Report(where() + ": the duration " + FormatNumber(t.duration) +
                    " is not a number of seconds from 0 up");
         if (!std::isfinite(t.offset) || t.offset < 0 || t.offset > 1)
-            Report(where + ": the offset " + FormatNumber(t.offset) + " is not from 0 to 1");
+            Report(where() + ": the offset " + FormatNumber(t.offset) + " is not from 0 to 1");
         if (fromAnyState && t.conditions.empty())
-            Report(where +
+            Report(where() +
                    ": an any-state transition without conditions would be taken "
                    "in every frame");
         for (std::size_t i = 0; i < t.conditions.size(); ++i) {
             const AnimatorCondition& cond = t.conditions[i];
-            const std::string condWhere = where + ", condition " + std::to_string(i) + " (" +
-                                          ModeName(cond.mode) + " '" + cond.parameter + "')";
+            const auto condWhere = [&] {
+                return where() + ", condition " + std::to_string(i) + " (" +
+                       ModeName(cond.mode) + " '" + cond.parameter + "')";
+            };
             const AnimatorParameter* p = c_.FindParameter(cond.parameter);
             if (!p) {
-                Report(condWhere + ": no parameter '" + cond.parameter + "'");
+                Report(condWhere() + ": no parameter '" + cond.parameter + "'");
                 continue;
             }
             if (const char* misfit = ConditionMisfit(cond.mode, p->type)) {
-                Report(condWhere + ": " + misfit + ", and '" + p->name + "' is a " +
+                Report(condWhere() + ": " + misfit + ", and '" + p->name + "' is a " +
                        ParameterTypeName(p->type));
                 continue;
             }
             const bool numeric =
                 cond.mode != ConditionMode::If && cond.mode != ConditionMode::IfNot;
             if (numeric && !std::isfinite(cond.threshold))
-                Report(condWhere + ": the threshold is not a number");
+                Report(condWhere() + ": the threshold is not a number");
             else if ((cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual) &&
                      cond.threshold != std::round(cond.threshold))
-                Report(condWhere + ": the threshold " + FormatNumber(cond.threshold) +
+                Report(condWhere() + ": the threshold " + FormatNumber(cond.threshold) +
                        " is not a whole number");
         }
     }

@@ -133,7 +133,7 @@ void AnimatorPlayback::UpdateFrom(int first, double deltaTime, EventSink& sink) 
     const std::uint64_t resets = resets_;
     for (int i = first; i < layerCount(); ++i) {
         if (i > first && Hold(play_[i], deltaTime)) continue;
-        play_[i].held = false;
+        play_[i].heldParameters = LayerPlay::kNotHeld;
         ++poseVersion_;
         const Flow flow = StepLayer(i, deltaTime, sink);
         if (flow == Flow::Stop || resets_ != resets) return;
@@ -147,7 +147,6 @@ void AnimatorPlayback::NoteHeld(int li) {
     const State& state = layers_[li].states[play.current.state];
     if (state.loop && play.current.local >= state.duration) return;  // a loop is to begin
     if (ReadyTransition(li, {})) return;
-    play.held = true;
     play.heldParameters = parameterChanges_;
     play.heldUntil = NextStop(state, play.current, std::numeric_limits<double>::infinity());
     play.heldSpeed = state.speed;
@@ -492,7 +491,7 @@ bool AnimatorPlayback::Play(std::int32_t stateHash, int layer, float normalizedT
     play.next = Position{};
     play.inTransition = false;
     play.entryPending = true;
-    play.held = false;
+    play.heldParameters = LayerPlay::kNotHeld;
     ++play.changes;
     ++poseVersion_;
     return true;

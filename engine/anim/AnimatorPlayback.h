@@ -154,8 +154,8 @@ private:
         // Held: no transition is ready and none can become so before the parameters change
         // or the state's time reaches `heldUntil` (its next event, exit time or loop end), so
         // until then an update only moves the time on. Found after each full update.
-        bool held = false;
-        std::uint64_t heldParameters = 0;  // parameterChanges_ when it was found
+        static constexpr std::uint64_t kNotHeld = ~std::uint64_t{0};  // never a count
+        std::uint64_t heldParameters = kNotHeld;  // parameterChanges_ when it was found
         double heldUntil = 0;
         double heldSpeed = 0;  // the state's
     };
@@ -174,7 +174,7 @@ private:
     // it. False when the layer needs the full step.
     bool Hold(LayerPlay& play, double deltaTime) {
         if (play.current.state < 0) return true;
-        if (!play.held || play.heldParameters != parameterChanges_) return false;
+        if (play.heldParameters != parameterChanges_) return false;
         if (deltaTime <= 0 || play.heldSpeed <= 0) return true;
         const double target = play.current.local + deltaTime * play.heldSpeed;
         if (!(target < play.heldUntil)) return false;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -176,6 +179,63 @@ TEST_F(PoseTest, MissingTargetsAreReportedWhenTheAnimatorBinds) {
     EXPECT_EQ(problems[2],
               "Animator on 'Conductor': clip 'Wobble' raises 'Wave' at 0.5 s, but no component "
               "of the object has that operation");
+}
+
+// A single layer showing one clip is posed the short way; a second layer at weight 0 leaves
+// the pose to the general blend. Both must give the same bits in every frame, through clip
+// changes with and without a cross-fade, a clip that ends and a rest value that is not 0.
+TEST_F(PoseTest, OneLayerPosesBitForBitAsTheGeneralBlend) {
+    auto sway = Clip("Sway", 0.7f, true);
+    sway->AddCurve("", P::PositionX, AnimationCurve::EaseInOut(0, -1.3f, 0.7f, 2.9f))
+        .AddCurve("Tail", P::RotationZ, AnimationCurve::Linear(0.1f, 3, 0.6f, -7.7f));
+    auto rise = Clip("Rise", 0.9f);
+    rise->AddCurve("", P::PositionY, AnimationCurve::Linear(0, 0.3f, 0.45f, 5.1f))
+        .AddCurve("", P::ScaleX, AnimationCurve({{0, 1, 0, 3}, {0.2f, 1.7f, 0, 0}, {0.9f, 0.4f, 0, 0}}));
+    auto tilt = Clip("Tilt", 1);
+    tilt->AddCurve("", P::RotationZ, AnimationCurve::Constant(0, 1, 45));
+    const auto make = [&](bool upper) {
+        auto c = std::make_shared<AnimatorController>();
+        c->AddParameter("Rise", PT::Trigger);
+        auto& base = c->AddLayer("Base");
+        AnimatorTransition fade = To("Rise", {If("Rise")});
+        fade.duration = 0.25f;
+        base.AddState("Sway", sway).transitions.push_back(fade);
+        base.AddState("Rise", rise);
+        if (upper) c->AddLayer("Upper", 0).AddState("Tilt", tilt);
+        return c;
+    };
+    Animator* animators[2];
+    Transform* roots[2];
+    Transform* tails[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* object = tw->CreateObject(i == 0 ? "Short" : "General");
+        object->transform()->localPosition = {0.1f, -2.3f, 0};
+        GameObject* tail = tw->CreateObject("Tail");
+        tail->transform()->SetParent(object->transform());
+        tail->transform()->localEulerAngles.z = 12.5f;
+        animators[i] = object->AddComponent<Animator>();
+        animators[i]->controller = make(i == 1);
+        roots[i] = object->transform();
+        tails[i] = tail->transform();
+    }
+    const auto bits = [](const Transform& t) {
+        return std::vector<std::uint32_t>{
+            std::bit_cast<std::uint32_t>(t.localPosition.x), std::bit_cast<std::uint32_t>(t.localPosition.y),
+            std::bit_cast<std::uint32_t>(t.localScale.x), std::bit_cast<std::uint32_t>(t.localEulerAngles.z)};
+    };
+    tw.SetFrameLength(1.0 / 60.0);
+    for (int frame = 0; frame < 150; ++frame) {
+        for (Animator* a : animators) {
+            if (frame == 40) a->SetTrigger("Rise");  // a cross-fade into a clip that ends
+            if (frame == 100) a->Play("Sway", 0, 0.3f);  // straight back, no fade
+        }
+        tw.Frame();
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(bits(*roots[0]), bits(*roots[1]));
+        ASSERT_EQ(bits(*tails[0]), bits(*tails[1]));
+    }
+    EXPECT_EQ(animators[0]->CurrentStateName(), "Sway");
+    EXPECT_NE(roots[0]->localPosition.y, -2.3f) << "the rise was shown";
 }
 
 // A pose that repeats is not worked out again; each case changes something the repeat must
