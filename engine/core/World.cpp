@@ -137,6 +137,7 @@ World::~World() {
     tearDownScene(*active_);
     tearDownScene(persistent_);
     systemsByType_.clear();
+    for (auto& systems : hooked_) systems.clear();
     systems_.clear();
     g_current = previous_;
 }
@@ -472,7 +473,7 @@ void World::FixedSteps() {
         time_.exactFixedTime += step;
         time_.inFixedStep = true;
         fixedUpdate_.Run(kFixedList);
-        RunSystems(&EngineSystem::PhysicsStep);
+        RunSystems(kPhysicsHook);
         scheduler_.ResumeAfterPhysicsStep();
         time_.inFixedStep = false;
     }
@@ -497,38 +498,54 @@ void World::Frame(double deltaSeconds) {
     if (pendingLoad_) PerformSceneLoad(*pendingLoad_);
     RunStarts();
     FixedSteps();
-    RunSystems(&EngineSystem::ProcessInput);
+    RunSystems(kInputHook);
     update_.Run(kUpdateList);
     scheduler_.ResumeDue();
     scheduler_.RunDueInvokes();
-    RunSystems(&EngineSystem::AfterUpdate);
+    RunSystems(kAfterUpdateHook);
     lateUpdate_.Run(kLateList);
-    RunSystems(&EngineSystem::Render);
+    RunSystems(kRenderHook);
     scheduler_.ResumeEndOfFrame();
     ProcessDestroys();
     g_current = outer;
 }
 
-void World::AddSystem(std::unique_ptr<EngineSystem> system) {
+void World::AddSystem(std::unique_ptr<EngineSystem> system, std::uint32_t hooks) {
     if (systemHooksRunning_ > 0) {
-        systemsAdded_.push_back(std::move(system));  // the running loop must not see it move
+        // The running loop must not see the lists move.
+        systemsAdded_.push_back({std::move(system), hooks});
         return;
     }
     // After the systems of the same order: among equals, the order they were added in.
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
-                               [](SystemOrder order, const std::unique_ptr<EngineSystem>& s) {
-                                   return order < s->order();
+                               [](SystemOrder order, const SystemEntry& s) {
+                                   return order < s.system->order();
                                });
-    systems_.insert(at, std::move(system));
+    systems_.insert(at, {std::move(system), hooks});
+    for (int hook = 0; hook < kHookCount; ++hook) {
+        hooked_[hook].clear();
+        for (const SystemEntry& entry : systems_)
+            if (entry.hooks & (1u << hook)) hooked_[hook].push_back(entry.system.get());
+    }
 }
 
-void World::RunSystems(void (EngineSystem::*hook)()) {
+void World::RunSystems(SystemHook hook) {
     ++systemHooksRunning_;
-    for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*hook)();
+    const std::vector<EngineSystem*>& systems = hooked_[hook];
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        EngineSystem& system = *systems[i];
+        switch (hook) {
+        case kPhysicsHook: system.PhysicsStep(); break;
+        case kInputHook: system.ProcessInput(); break;
+        case kAfterUpdateHook: system.AfterUpdate(); break;
+        case kRenderHook: system.Render(); break;
+        case kHookCount: break;
+        }
+    }
     if (--systemHooksRunning_ > 0 || systemsAdded_.empty()) return;
     auto added = std::move(systemsAdded_);
     systemsAdded_.clear();
-    for (auto& system : added) AddSystem(std::move(system));
+    for (SystemEntry& entry : added) AddSystem(std::move(entry.system), entry.hooks);
 }
 
 void World::SetApplicationPaused(bool paused) {

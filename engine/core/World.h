@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -186,11 +187,12 @@ public:
         auto it = systemsByType_.find(typeid(T));
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // T is the system's own type: the hooks it takes part in are the ones T overrides.
     template <class T>
     T* Add(std::unique_ptr<T> system) {
         T* raw = system.get();
         systemsByType_[typeid(T)] = raw;
-        AddSystem(std::move(system));
+        AddSystem(std::move(system), HooksOf<T>());
         return raw;
     }
 
@@ -239,9 +241,29 @@ private:
     void Deliver(Component& c, bool enable);
     // Puts a started, enabled component into the per-frame lists of the moments it has.
     void JoinMomentLists(Component& c);
+    enum SystemHook : int { kPhysicsHook, kInputHook, kAfterUpdateHook, kRenderHook, kHookCount };
+    // The hooks T overrides, one bit each: a hook runs only the systems that override it
+    // (most keep most of the empty defaults, and the hooks run every frame).
+    template <class T>
+    static std::uint32_t HooksOf() {
+        using Default = void (EngineSystem::*)();
+        std::uint32_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::PhysicsStep), Default>)
+            hooks |= 1u << kPhysicsHook;
+        if constexpr (!std::is_same_v<decltype(&T::ProcessInput), Default>)
+            hooks |= 1u << kInputHook;
+        if constexpr (!std::is_same_v<decltype(&T::AfterUpdate), Default>)
+            hooks |= 1u << kAfterUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::Render), Default>) hooks |= 1u << kRenderHook;
+        return hooks;
+    }
+    struct SystemEntry {
+        std::unique_ptr<EngineSystem> system;
+        std::uint32_t hooks;
+    };
     // In declared order; during a hook a new system waits until the hook is done.
-    void AddSystem(std::unique_ptr<EngineSystem> system);
-    void RunSystems(void (EngineSystem::*hook)());
+    void AddSystem(std::unique_ptr<EngineSystem> system, std::uint32_t hooks);
+    void RunSystems(SystemHook hook);
 
     TimeState time_;
     Scheduler scheduler_;
@@ -258,8 +280,9 @@ private:
     std::uint64_t hierarchyVersion_ = 0;
     bool quitRequested_ = false;
     MomentList fixedUpdate_, update_, lateUpdate_;
-    std::vector<std::unique_ptr<EngineSystem>> systems_;  // in declared order
-    std::vector<std::unique_ptr<EngineSystem>> systemsAdded_;  // during a hook: join after it
+    std::vector<SystemEntry> systems_;       // in declared order
+    std::vector<SystemEntry> systemsAdded_;  // during a hook: join after it
+    std::vector<EngineSystem*> hooked_[kHookCount];  // each hook's systems, in declared order
     int systemHooksRunning_ = 0;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     World* previous_ = nullptr;

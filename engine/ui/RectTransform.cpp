@@ -167,9 +167,8 @@ Rect RectTransform::ForEachLocalUp(bool keep, Use&& use) const {
         const RectTransform* rect;  // null for a plain transform
         bool hasCanvas;
         bool screenCanvas;
-        bool placed;       // its kept placement stands
-        Rect parentRect;   // the rect it is anchored in
-        Rect own;          // its own rect
+        bool placed;  // its kept placement stands
+        Rect own;     // its own rect, the one the link below is anchored in
         std::uint64_t newestUp;
     };
     // Filled as the walk goes: not worth clearing first.
@@ -183,14 +182,12 @@ Rect RectTransform::ForEachLocalUp(bool keep, Use&& use) const {
     for (const Transform* t = this; t; t = t->parent()) {
         if (depth == kKept)
             for (const Slot& slot : kept) deep.push_back(slot.link);
-        const auto* rect = IsRect(*t) ? static_cast<const RectTransform*>(t) : nullptr;
-        const Link link{t,     rect,  rect ? rect->hasCanvas()
-                                           : t->gameObject()->GetComponent<Canvas>() != nullptr,
-                        false, false, {},  {}, 0};
-        if (depth < kKept)
-            kept[depth].link = link;
-        else
-            deep.push_back(link);
+        Link& link = depth < kKept ? kept[depth].link : deep.emplace_back();
+        link.transform = t;
+        link.rect = IsRect(*t) ? static_cast<const RectTransform*>(t) : nullptr;
+        link.hasCanvas = link.rect ? link.rect->hasCanvas()
+                                   : t->gameObject()->GetComponent<Canvas>() != nullptr;
+        link.placed = false;
         ++depth;
     }
     const auto at = [&](std::size_t i) -> Link& {
@@ -203,20 +200,21 @@ Rect RectTransform::ForEachLocalUp(bool keep, Use&& use) const {
     bool canvasAbove = false;
     for (std::size_t i = depth; i-- > 0;) {
         Link& link = at(i);
-        link.parentRect = inParent;
         link.screenCanvas = link.rect && link.hasCanvas && !canvasAbove;
+        canvasAbove = canvasAbove || link.hasCanvas;
         if (keep) {
             const std::uint64_t stamp = StampOf(*link.transform);
             newest = stamp > newest ? stamp : newest;
             link.newestUp = newest;
-            link.placed = link.rect && link.rect->placed_.epoch == epoch &&
-                          link.rect->placed_.newestUp == newest;
+            if (link.rect && link.rect->placed_.epoch == epoch &&
+                link.rect->placed_.newestUp == newest) {
+                link.placed = true;
+                inParent = link.own = link.rect->placed_.rect;
+                continue;
+            }
         }
-        inParent = link.placed                      ? link.rect->placed_.rect
-                   : !link.rect || link.screenCanvas ? kCenteredCanvasRect
-                                                     : link.rect->RectIn(inParent);
-        link.own = inParent;
-        canvasAbove = canvasAbove || link.hasCanvas;
+        inParent = link.own = !link.rect || link.screenCanvas ? kCenteredCanvasRect
+                                                              : link.rect->RectIn(inParent);
     }
     for (std::size_t i = 0; i < depth; ++i) {
         const Link& link = at(i);
@@ -232,7 +230,8 @@ Rect RectTransform::ForEachLocalUp(bool keep, Use&& use) const {
             const Transform* p = link.transform->parent();
             local = p ? p->LocalToWorld().Inverse() * screen : screen;
         } else {
-            local = link.rect->PlaceIn(link.parentRect, false).local;
+            const Rect& parentRect = i + 1 < depth ? at(i + 1).own : kCanvasRect;
+            local = link.rect->PlaceIn(parentRect, false).local;
             if (keep) Restamp(*link.rect);  // what bringing its positions in step changed
         }
         // Kept as of the stamps before this walk brought anything in step: a link it changed

@@ -21,6 +21,11 @@ namespace engine {
 
 namespace {
 
+// Inactive objects and what is under them are neither drawn nor hit.
+bool Walked(const GameObject& o) {
+    return o.activeSelf() && !o.isDestroying();
+}
+
 bool Live(const Component& c) {
     return c.isActiveAndEnabled() && !c.isDestroying() && !c.gameObject()->isDestroying();
 }
@@ -133,7 +138,8 @@ const std::vector<UiSystem::Element>& UiSystem::Walk(bool hitsOnly) {
     elements_.clear();
     const Context top;
     for (Scene* scene : {&world_.activeScene(), &world_.persistentScene()})
-        for (std::size_t i = 0; i < scene->rootCount(); ++i) Visit(*scene->root(i), top);
+        for (std::size_t i = 0; i < scene->rootCount(); ++i)
+            if (Walked(*scene->root(i))) Visit(*scene->root(i), top);
     auto byOrder = [](const Element& a, const Element& b) {
         return a.sortingOrder < b.sortingOrder;
     };
@@ -150,7 +156,6 @@ const std::vector<UiSystem::Element>& UiSystem::Walk(bool hitsOnly) {
 }
 
 void UiSystem::Visit(GameObject& object, const Context& above) {
-    if (!object.activeSelf() || object.isDestroying()) return;
 
     bool hasCanvas = false;
     // The enabled graphics, in component order; more than fit here are looked for again below.
@@ -222,7 +227,8 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
     } else if (rt) {
         for (std::size_t i = 0; i < graphicCount; ++i) AddElement(*graphics[i], here);
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), here);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (GameObject& child = *object.child(i); Walked(child)) Visit(child, here);
 }
 
 void UiSystem::AddElement(Graphic& graphic, const Context& here) {

@@ -77,6 +77,7 @@ private:
     enum Kind : std::uint8_t { kOther, kCanvas, kGroup, kReceiver, kGraphic, kRect };
 
     const std::vector<Element>& Walk(bool hitsOnly);
+    // An active object that is not being destroyed, and what is under it.
     void Visit(GameObject& object, const Context& above);
     void AddElement(Graphic& graphic, const Context& here);
     // A table by type slot: this runs for every component of every object on each walk.

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -89,6 +90,8 @@ Wanderer Read(const engine::GameObject& object, const engine::Rigidbody2D& body)
 }
 
 void ReadCrowd(const engine::GameObject& parent, std::vector<Wanderer>& into) {
+    // Nothing here writes a transform: the crowd's shared parents compare their fields once.
+    const engine::Transform::SteadyReads steady;
     for (std::size_t i = 0; i < parent.childCount(); ++i) {
         const engine::GameObject* other = parent.child(i);
         if (!other->activeInHierarchy() || other->isDestroying()) continue;

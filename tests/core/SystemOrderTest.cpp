@@ -51,6 +51,24 @@ private:
     bool added_ = false;
 };
 
+// Takes part in the input and render hooks only.
+class InputAndRender : public EngineSystem {
+public:
+    explicit InputAndRender(SystemOrder order) : order_(order) {}
+    SystemOrder order() const override { return order_; }
+    void ProcessInput() override { g_calls.push_back("some.input"); }
+    void Render() override { g_calls.push_back("some.render"); }
+
+private:
+    SystemOrder order_;
+};
+
+// Its hooks come from its base.
+class Inherits : public InputAndRender {
+public:
+    Inherits() : InputAndRender(SystemOrder::Physics) {}
+};
+
 using Calls = std::vector<std::string>;
 
 TEST(SystemOrderTest, SystemsRunInTheirDeclaredOrderNotTheOrderTheyWereAdded) {
@@ -73,6 +91,21 @@ TEST(SystemOrderTest, ASystemAddedDuringAHookJoinsAtTheNextHookInItsPlace) {
     tw.Frame();
     EXPECT_EQ(g_calls, (Calls{"adder.physics", "adder.input", "early.after", "adder.after",
                               "early.render", "adder.render"}));
+}
+
+// Each hook runs the systems that take part in it, whichever of their classes overrides it,
+// in the declared order among them.
+TEST(SystemOrderTest, AHookRunsTheSystemsThatOverrideIt) {
+    TestWorld tw(0.02);
+    tw->Add(std::make_unique<Inherits>());
+    tw->Add(std::make_unique<Tagged<1>>("ui", SystemOrder::Ui));
+    tw->Add(std::make_unique<InputAndRender>(SystemOrder::Render));
+    g_calls.clear();
+    tw.Frame();
+    EXPECT_EQ(g_calls, (Calls{"ui.physics",                               //
+                              "ui.input", "some.input", "some.input",     //
+                              "ui.after",                                 //
+                              "ui.render", "some.render", "some.render"}));
 }
 
 }  // namespace
