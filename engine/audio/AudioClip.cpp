@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include <string_view>
 
 #include "engine/audio/OggVorbisHeader.h"
+#include "engine/core/FileName.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -456,7 +456,7 @@ std::optional<DecodeError> DecodeOgg(const Bytes& bytes, Decoded& out, Read read
 }
 
 // Reads a regular file of at most kMaxFileBytes; never waits on a FIFO or reads a device.
-std::optional<DecodeError> ReadFile(const std::filesystem::path& path, Bytes& bytes) {
+std::optional<DecodeError> ReadFile(const std::string& path, Bytes& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return DecodeError{std::string("cannot open file: ") + std::strerror(errno)};
     struct Closer {
@@ -538,7 +538,7 @@ std::optional<DecodeError> DecodeBytes(const Bytes& bytes, Decoded& decoded, Rea
     return DecodeError{"unrecognised audio format (expected WAV or OGG Vorbis)"};
 }
 
-std::optional<DecodeError> ReadClip(const std::filesystem::path& path, Decoded& decoded, Read read) {
+std::optional<DecodeError> ReadClip(const std::string& path, Decoded& decoded, Read read) {
     Bytes bytes;
     if (auto failure = ReadFile(path, bytes)) return failure;
     return DecodeBytes(bytes, decoded, read);
@@ -561,7 +561,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFromMemory(std::string name,
 }
 
 struct AudioClip::Lazy {
-    std::filesystem::path file;
+    std::string file;
     FileCheck check;  // a deferred clip's, passed before its header is read
     std::once_flag opened;  // a deferred clip's header
     bool broken = false;    // its header did not read: silent, of no length
@@ -571,48 +571,44 @@ struct AudioClip::Lazy {
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFromFile(const std::string& file,
                                                          std::string* error) {
-    const std::filesystem::path path(file);
     Decoded decoded;
-    if (auto failure = ReadClip(path, decoded, Read::Whole)) {
-        if (error) *error = path.string() + ": " + failure->problem;
+    if (auto failure = ReadClip(file, decoded, Read::Whole)) {
+        if (error) *error = file + ": " + failure->problem;
         return nullptr;
     }
     if (error) error->clear();
-    return FromSamples(path.stem().string(), decoded.sampleRate, decoded.channels,
+    return FromSamples(std::string(FileStem(file)), decoded.sampleRate, decoded.channels,
                        std::move(decoded.samples));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::string& file,
                                                      std::string* error) {
-    const std::filesystem::path path(file);
     Decoded decoded;
-    if (auto failure = ReadClip(path, decoded, Read::Header)) {
-        if (error) *error = path.string() + ": " + failure->problem;
+    if (auto failure = ReadClip(file, decoded, Read::Header)) {
+        if (error) *error = file + ": " + failure->problem;
         return nullptr;
     }
     if (error) error->clear();
-    auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), decoded.sampleRate,
-                                            decoded.channels, decoded.frames);
+    auto clip = std::make_shared<AudioClip>(Passkey{}, std::string(FileStem(file)),
+                                            decoded.sampleRate, decoded.channels, decoded.frames);
     clip->lazy_ = std::make_unique<Lazy>();
-    clip->lazy_->file = path;
+    clip->lazy_->file = file;
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::OpenChecked(const std::string& file, int sampleRate,
                                                         int channels, std::int64_t frames) {
-    const std::filesystem::path path(file);
-    auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), sampleRate, channels,
-                                            frames);
+    auto clip = std::make_shared<AudioClip>(Passkey{}, std::string(FileStem(file)), sampleRate,
+                                            channels, frames);
     clip->lazy_ = std::make_unique<Lazy>();
-    clip->lazy_->file = path;
+    clip->lazy_->file = file;
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::DeferFile(const std::string& file, FileCheck check) {
-    const std::filesystem::path path(file);
-    auto clip = std::make_shared<AudioClip>(Passkey{}, path.stem().string(), 0, 0, 0);
+    auto clip = std::make_shared<AudioClip>(Passkey{}, std::string(FileStem(file)), 0, 0, 0);
     clip->lazy_ = std::make_unique<Lazy>();
-    clip->lazy_->file = path;
+    clip->lazy_->file = file;
     clip->lazy_->check = std::move(check);
     clip->headerRead_.store(false, std::memory_order_release);
     return clip;
@@ -628,7 +624,7 @@ bool AudioClip::Open() const {
             else
                 failure = ReadClip(lazy_->file, decoded, Read::Header);
             if (failure) {
-                Log::Error("Audio clip " + lazy_->file.string() + " plays silent: " +
+                Log::Error("Audio clip " + lazy_->file + " plays silent: " +
                            failure->problem);
                 lazy_->broken = true;
                 decoded = {};
@@ -664,7 +660,7 @@ const std::vector<float>& AudioClip::samples() const {
             failure = DecodeError{"the file changed since it was loaded"};
         if (failure) {
             // Keep the length the game already waits for; play silence.
-            Log::Error("Audio clip " + lazy_->file.string() + " plays silent: " +
+            Log::Error("Audio clip " + lazy_->file + " plays silent: " +
                        failure->problem);
             samples_.assign(static_cast<std::size_t>(frameCount_) *
                                 static_cast<std::size_t>(channels_),

@@ -22,7 +22,10 @@ bool MulticastEvent::CompareExchange(const std::shared_ptr<const List>& expected
 void MulticastEvent::Add(Subscriber subscriber) {
     for (;;) {
         auto current = Load();
-        auto next = std::make_shared<List>(*current);
+        // Made at its final size: a copy pushed onto would be moved once more to grow.
+        auto next = std::make_shared<List>();
+        next->reserve(current->size() + 1);
+        next->insert(next->end(), current->begin(), current->end());
         next->push_back(subscriber);
         if (CompareExchange(current, std::move(next))) return;
     }

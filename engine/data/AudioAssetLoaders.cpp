@@ -25,10 +25,11 @@ std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
         });
     // The decoder reads the file itself (now or on first play): check it as content first,
     // unless the path still leads to a file that passed the checks before, unchanged.
-    const auto* known = cache.thorough() ? nullptr
-                                         : cache.Known(typeid(AudioClip), path, source.found());
+    const auto* known =
+        cache.thorough() ? nullptr : cache.Known(typeid(AudioClip), path, source.found());
     AssetCache::FileStamp checked;
-    if (!known && !CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes, &checked))
+    if (!known &&
+        !CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes, &checked))
         return nullptr;
     // A checking load decodes, so that what only the decoder finds is reported too.
     if (cache.thorough()) return AudioClip::LoadFromFile(source.file(), &error);

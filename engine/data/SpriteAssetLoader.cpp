@@ -2,8 +2,7 @@
 // broken picture is an error at load time; the pixels are decoded when a renderer first
 // draws the sprite (a thorough load decodes them at once, to find every problem).
 
-#include <filesystem>
-
+#include "engine/core/FileName.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/ContentPath.h"
 #include "engine/data/PngReader.h"
@@ -14,7 +13,7 @@ namespace engine {
 
 namespace {
 
-Sprite::Pixels DecodeFile(const std::filesystem::path& root, const std::string& path,
+Sprite::Pixels DecodeFile(const std::string& root, const std::string& path,
                           std::string& error) {
     auto bytes = ReadContentBytes(root, path, error, ContentLimits::kImageBytes);
     if (!bytes) return nullptr;
@@ -26,7 +25,7 @@ Sprite::Pixels DecodeFile(const std::filesystem::path& root, const std::string& 
 std::shared_ptr<const void> MakeSprite(AssetSource& source, std::int64_t width,
                                        std::int64_t height) {
     auto sprite = std::make_shared<Sprite>();
-    sprite->name = std::filesystem::path(source.path()).stem().string();
+    sprite->name = std::string(FileStem(source.path()));
     sprite->path = source.path();
     sprite->width = static_cast<std::int32_t>(width);
     sprite->height = static_cast<std::int32_t>(height);
