@@ -21,6 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/release"))
 SEEKFIND = os.path.join(BUILD, "cli/seekfind")
 BARE_SDL = os.path.join(BUILD, "bench/bare_sdl")
+PEAK_RSS = os.path.join(BUILD, "bench/peak_rss")
 CONTENT = os.path.join(ROOT, "content")
 LEVELS = range(1, 9)
 
@@ -48,23 +49,33 @@ def run_benchmarks(program, pattern, extra=(), repetitions=3, fastest=False):
     return results
 
 
+ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+
+
 def run_process(args):
-    """(wall seconds, peak RSS in MB, stdout) of one run of a program."""
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    """(wall seconds, stdout) of one run of a program."""
     start = time.perf_counter()
-    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env,
-                            cwd=ROOT)
-    out = proc.stdout.read().decode()
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=ENV,
+                          cwd=ROOT)
     wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         raise SystemExit(f"{' '.join(args)} failed with {proc.returncode}")
-    return wall, usage.ru_maxrss / 1024, out
+    return wall, proc.stdout.decode()
+
+
+def peak_rss(args):
+    """The peak resident memory of one run of a program, in MB. Through bench/peak_rss: the
+    peak the kernel reports for a child of this script would count the script's own memory."""
+    proc = subprocess.run([PEAK_RSS, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          env=ENV, cwd=ROOT)
+    if proc.returncode != 0:
+        raise SystemExit(f"{' '.join(args)} failed with {proc.returncode}")
+    return int(proc.stderr.decode().split()[-1]) / 1024
 
 
 def timed_process(args, runs):
-    """(fastest wall seconds, median wall seconds, peak RSS in MB, stdout) of several runs.
+    """(fastest wall seconds, median wall seconds, peak RSS in MB, stdout) of several runs (the
+    peak from one more run).
 
     The figures take the fastest run: on a shared virtual machine the same run takes up to
     half as long again on one virtual CPU as on another, and other programs only ever add
@@ -72,7 +83,7 @@ def timed_process(args, runs):
     shown beside it."""
     results = [run_process(args) for _ in range(runs)]
     walls = [r[0] for r in results]
-    return min(walls), statistics.median(walls), max(r[1] for r in results), results[0][2]
+    return min(walls), statistics.median(walls), peak_rss(args), results[0][1]
 
 
 rows = []
@@ -94,8 +105,7 @@ def main():
         f"{start_wall / bare_wall:.2f}x",
         "<= 15 ms and <= 1.5x", start_wall <= 0.015 and start_wall <= 1.5 * bare_wall)
 
-    level_rss = {n: run_process(headless + ["--scene", f"Level{n}", "--seconds", "1"])[1]
-                 for n in LEVELS}
+    level_rss = {n: peak_rss(headless + ["--scene", f"Level{n}", "--seconds", "1"]) for n in LEVELS}
     play_wall, play_median, play_rss, transcript = timed_process(headless + ["--autoplay"], 9)
     match = re.search(r"summary: (\d+) frames, ([0-9.]+) s of game time", transcript)
     frames, game_seconds = int(match.group(1)), float(match.group(2))
