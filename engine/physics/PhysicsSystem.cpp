@@ -51,20 +51,29 @@ PhysicsSystem::Pair PhysicsSystem::MakePair(ObjectId x, ObjectId y) {
     return x.index < y.index ? Pair{x, y} : Pair{y, x};
 }
 
+template <class T>
+void PhysicsSystem::Enlist(std::vector<T*>& list, T& item) {
+    item.system_ = this;
+    item.slot_ = static_cast<std::int32_t>(list.size());
+    list.push_back(&item);
+}
+
+template <class T>
+void PhysicsSystem::Delist(std::vector<T*>& list, T& item) {
+    const auto slot = static_cast<std::size_t>(item.slot_);
+    list[slot] = list.back();
+    list[slot]->slot_ = static_cast<std::int32_t>(slot);
+    list.pop_back();
+    item.slot_ = -1;
+}
+
 void PhysicsSystem::Add(Collider2D& c) {
-    if (c.slot_ >= 0) return;
-    c.system_ = this;
-    c.slot_ = static_cast<std::int32_t>(colliders_.size());
-    colliders_.push_back(&c);
+    if (c.slot_ < 0) Enlist(colliders_, c);
 }
 
 void PhysicsSystem::Remove(Collider2D& c) {
     if (c.slot_ < 0) return;
-    auto slot = static_cast<std::size_t>(c.slot_);
-    colliders_[slot] = colliders_.back();
-    colliders_[slot]->slot_ = static_cast<std::int32_t>(slot);
-    colliders_.pop_back();
-    c.slot_ = -1;
+    Delist(colliders_, c);
     // Its contacts end now, so that enabling it again over the same collider enters anew.
     const ObjectId id = c.id();
     contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
@@ -74,19 +83,11 @@ void PhysicsSystem::Remove(Collider2D& c) {
 }
 
 void PhysicsSystem::Add(Rigidbody2D& b) {
-    if (b.slot_ >= 0) return;
-    b.system_ = this;
-    b.slot_ = static_cast<std::int32_t>(bodies_.size());
-    bodies_.push_back(&b);
+    if (b.slot_ < 0) Enlist(bodies_, b);
 }
 
 void PhysicsSystem::Remove(Rigidbody2D& b) {
-    if (b.slot_ < 0) return;
-    auto slot = static_cast<std::size_t>(b.slot_);
-    bodies_[slot] = bodies_.back();
-    bodies_[slot]->slot_ = static_cast<std::int32_t>(slot);
-    bodies_.pop_back();
-    b.slot_ = -1;
+    if (b.slot_ >= 0) Delist(bodies_, b);
 }
 
 bool PhysicsSystem::IsTouching(const Collider2D& a, const Collider2D& b) const {

@@ -68,6 +68,12 @@ private:
     void Remove(Collider2D& collider);
     void Add(Rigidbody2D& body);
     void Remove(Rigidbody2D& body);
+    // A collider or body knows its place in its list (`slot_`, -1 when out of it), so it
+    // joins and leaves in O(1); the last one takes the place of one that leaves.
+    template <class T>
+    void Enlist(std::vector<T*>& list, T& item);
+    template <class T>
+    static void Delist(std::vector<T*>& list, T& item);
     void QueueMove(Rigidbody2D& body);
     void ApplyMoves();
     bool AnyMovingBody() const;
