@@ -246,7 +246,7 @@ bool AutoPlayer::Step() {
     const double now = world.time().exactTime;
     if (now < nextDecision_) return false;
 
-    if (host_.ads().CurrentCard()) {
+    if (host_.ads().CardShowing()) {
         host_.ads().CloseCard();
         Say("close the advertisement");
         lastAction_ = now;

@@ -20,6 +20,10 @@
 #include "game/level/LevelRecords.h"
 #include "game/menu/LinkSettings.h"
 
+namespace engine {
+class Input;
+}  // namespace engine
+
 namespace game {
 
 class AnimalClick;
@@ -149,6 +153,8 @@ private:
     bool waitingForMiniGame_ = false;
     // The return to the menu after the last end-of-level object has been started.
     bool returningToMenu_ = false;
+    // The world's input, looked up on the first update instead of at every one.
+    engine::Input* input_ = nullptr;
 };
 
 }  // namespace game
