@@ -125,6 +125,9 @@ public:
     // Where the arrow leads: the next level, or the menu after the last one.
     std::string NavigationTarget() const;
 
+    // The open popup: null when there is none or it has finished its flight.
+    game::IconPopupController* LivePopup() const;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -138,8 +141,6 @@ private:
     // Sets off the shutter, the spoken name and the popup's closing timer of a find.
     void StartFindSounds(const std::vector<Clip>& playClips, engine::AudioSource* source);
     void ShowPopup(AnimalObject& item);
-    // The open popup: null when there is none or it has finished its flight.
-    game::IconPopupController* LivePopup() const;
     void RemoveTapButtons(const std::vector<AnimalClick*>& finders, const std::string& name,
                           bool isRemoButtonAfterClick);
     void CountRemaining();
