@@ -93,9 +93,12 @@ private:
     Rect RectAfresh() const;
     Rect ParentRectAfresh() const;
     Vec2 AnchorReference(const Rect& parentRect) const;
-    // Brings localPosition and anchoredPosition in step and returns the local position.
-    Vec2 Resolve(const Rect& parentRect) const;
+    // Brings localPosition and anchoredPosition in step and returns the local position;
+    // `changed` is false when they were in step already and nothing was written.
+    Vec2 Resolve(const Rect& parentRect, bool& changed) const;
     void Remember(Vec2 local, Vec2 reference) const;
+    // PlaceIn for a rect transform that is not a screen canvas, telling as Resolve does.
+    Placement Place(const Rect& parentRect, bool& changed) const;
 
     Vec2 anchoredPosition_;
     // What the last Resolve left (both positions start at zero), to tell which of the two
