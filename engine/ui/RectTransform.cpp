@@ -132,6 +132,7 @@ void RectTransform::Remember(Vec2 local, Vec2 reference) const {
     resolvedAnchored_ = anchoredPosition_;
     resolvedReference_ = reference;
     resolved_ = true;
+    ++remembered_;
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -272,20 +273,16 @@ RectTransform::Placement RectTransform::Place(const Rect& parent, bool& changed)
 }
 
 bool RectTransform::RefreshLocalKey() const {
-    // With what the last Resolve left: equal bits then also bring the same in step.
-    const std::uint32_t resolved = resolved_ ? 1 : 0;
+    // With how many times Resolve's state was remembered: equal bits then also bring the same
+    // in step.
     const std::uint64_t differ =
         PlainKeyDiffers() | Differ(rectKey_.anchorMin, anchorMin) |
         Differ(rectKey_.anchorMax, anchorMax) | Differ(rectKey_.sizeDelta, sizeDelta) |
         Differ(rectKey_.pivot, pivot) | Differ(rectKey_.anchored, anchoredPosition_) |
-        Differ(rectKey_.resolvedLocal, resolvedLocal_) |
-        Differ(rectKey_.resolvedAnchored, resolvedAnchored_) |
-        Differ(rectKey_.resolvedReference, resolvedReference_) |
-        Differ(rectKey_.resolved, resolved);
+        (rectKey_.remembered ^ remembered_);
     if (differ == 0) return false;
     KeepPlainKey();
-    rectKey_ = {anchorMin,       anchorMax,         sizeDelta,          pivot,   anchoredPosition_,
-                resolvedLocal_, resolvedAnchored_, resolvedReference_, resolved};
+    rectKey_ = {anchorMin, anchorMax, sizeDelta, pivot, anchoredPosition_, remembered_};
     return true;
 }
 

@@ -108,10 +108,12 @@ private:
     mutable Vec2 resolvedReference_;
     mutable bool resolved_ = false;
 
+    // Counts the calls of Remember: what the last Resolve left changes only through it.
+    mutable std::uint64_t remembered_ = 0;
+
     struct RectKey {
-        Vec2 anchorMin, anchorMax, sizeDelta, pivot, anchored, resolvedLocal, resolvedAnchored,
-            resolvedReference;
-        std::uint32_t resolved;
+        Vec2 anchorMin, anchorMax, sizeDelta, pivot, anchored;
+        std::uint64_t remembered;
     };
     mutable RectKey rectKey_{};
     // Kept with the world map, and valid with it.
