@@ -263,6 +263,12 @@ RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenC
     return Place(parent, changed);
 }
 
+Rect RectTransform::KeepInStep(const Rect& parent) const {
+    bool changed;
+    Resolve(parent, changed);
+    return RectIn(parent);
+}
+
 RectTransform::Placement RectTransform::Place(const Rect& parent, bool& changed) const {
     const Vec2 position = Resolve(parent, changed);
     const Vec3 turn = localEulerAngles;

@@ -70,6 +70,9 @@ public:
         float facing;  // > 0 while its own rotation leaves the front towards the camera
     };
     Placement PlaceIn(const Rect& parentRect, bool screenCanvas) const;
+    // What PlaceIn does to the rect transform (not a screen canvas) and the rect, without
+    // working out its map.
+    Rect KeepInStep(const Rect& parentRect) const;
 
     static void Describe(TypeBuilder<RectTransform>& t);
 
