@@ -199,11 +199,14 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
         KindOf(*transform) == kRect ? static_cast<RectTransform*>(transform) : nullptr;
     const bool screenCanvas = rt && hasCanvas && !above.underCanvas;
     // Placing a rect transform also brings its anchored and local positions in step, as every
-    // read of one does, so each one on the way is placed even where nothing is listed.
+    // read of one does, so each one on the way is placed even where nothing is listed. With
+    // nothing to list here and nothing below, that is all the rest would do.
+    if (graphicCount == 0 && object.childCount() == 0) {
+        if (rt && !screenCanvas) rt->KeepInStep(above.rect);
+        return;
+    }
     const RectTransform::Placement placed =
         rt ? rt->PlaceIn(above.rect, screenCanvas) : RectTransform::Placement{};
-    // Nothing to list here and nothing below: the rest decides nothing.
-    if (graphicCount == 0 && object.childCount() == 0) return;
 
     Context here = above;
     if (rt) {

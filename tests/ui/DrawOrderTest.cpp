@@ -225,7 +225,8 @@ TEST(HitList, IsTheHittablePartOfTheFullList) {
 
 // A walk brings every rect transform's two positions in step, also where nothing can be
 // listed: when that happens decides which of them counts as written since. Each kind of walk
-// must leave the same positions behind.
+// must leave the positions that reading each rect transform's anchored position, from the
+// top down, leaves.
 TEST(HitList, BringsPositionsInStepLikeTheFullWalk) {
     struct Hidden {
         const char* what;
@@ -239,8 +240,9 @@ TEST(HitList, BringsPositionsInStepLikeTheFullWalk) {
     };
     for (const Hidden& way : ways) {
         SCOPED_TRACE(way.what);
-        std::vector<float> left[2];
-        for (int hitsOnly = 0; hitsOnly < 2; ++hitsOnly) {
+        enum Walk { kFull, kHits, kReads };
+        std::vector<float> left[3];
+        for (int kind : {kFull, kHits, kReads}) {
             TestWorld tw;
             GameObject* canvas = CreateUiObject(tw, "Canvas");
             canvas->AddComponent<Canvas>();
@@ -248,8 +250,9 @@ TEST(HitList, BringsPositionsInStepLikeTheFullWalk) {
             GameObject* box = CreateUiObject(tw, "Box", popup);
             GameObject* plain = tw->CreateObject("Plain", box);
             GameObject* leaf = CreateUiObject(tw, "Leaf", plain);
+            GameObject* spacer = CreateUiObject(tw, "Spacer", box);  // nothing drawn
             GameObject* button = CreateButton(tw, "Button", {0, 0}, box);
-            const std::vector<GameObject*> placed{box, leaf, button};
+            const std::vector<GameObject*> placed{box, leaf, spacer, button};
             for (GameObject* o : placed) {
                 RectOf(o)->anchorMin = {0.2f, 0.3f};
                 RectOf(o)->anchorMax = {0.6f, 0.9f};
@@ -257,7 +260,13 @@ TEST(HitList, BringsPositionsInStepLikeTheFullWalk) {
             }
             way.hide(*popup);
             UiSystem& ui = UiSystem::Of(tw.world());
-            auto walk = [&] { hitsOnly ? ui.RefreshHits() : ui.Refresh(); };
+            auto walk = [&] {
+                if (kind == kFull) ui.Refresh();
+                if (kind == kHits) ui.RefreshHits();
+                if (kind == kReads)
+                    for (GameObject* o : {canvas, popup, box, leaf, spacer, button})
+                        (void)RectOf(o)->anchoredPosition();
+            };
             walk();
             // Local positions written, and a walk takes them as written; then the rects they
             // anchor in change, and what was taken as written stays where it is.
@@ -269,10 +278,10 @@ TEST(HitList, BringsPositionsInStepLikeTheFullWalk) {
             for (GameObject* o : placed) {
                 const Vec2 anchored = RectOf(o)->anchoredPosition();
                 const Vec3 local = o->transform()->localPosition;
-                left[hitsOnly].insert(left[hitsOnly].end(),
-                                      {anchored.x, anchored.y, local.x, local.y});
+                left[kind].insert(left[kind].end(), {anchored.x, anchored.y, local.x, local.y});
             }
         }
-        EXPECT_EQ(left[0], left[1]);
+        EXPECT_EQ(left[kFull], left[kReads]);
+        EXPECT_EQ(left[kHits], left[kReads]);
     }
 }
