@@ -37,6 +37,11 @@ void Guarded(Component& c, const char* moment, F&& call) {
 
 }  // namespace
 
+std::size_t detail::NewSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 // ---- moment lists ----
 
 namespace {
@@ -136,7 +141,7 @@ World::~World() {
     };
     tearDownScene(*active_);
     tearDownScene(persistent_);
-    systemsByType_.clear();
+    systemsBySlot_.clear();
     for (auto& systems : hooked_) systems.clear();
     systems_.clear();
     g_current = previous_;

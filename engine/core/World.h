@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +18,18 @@
 namespace engine {
 
 class TraceSink;
+
+namespace detail {
+// A small number of its own for each system type, handed out on first use: a world keeps its
+// systems by it, so finding one (every frame, from game code too) is an index, not a hash of
+// the type's name.
+std::size_t NewSystemSlot();
+template <class T>
+std::size_t SystemSlot() {
+    static const std::size_t slot = NewSystemSlot();
+    return slot;
+}
+}  // namespace detail
 
 // Game-visible times are 32-bit floats; the scheduler keeps its own exact clock.
 struct TimeState {
@@ -182,16 +192,19 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // ---- systems ----
+    // The system last added as a T, or null.
     template <class T>
     T* Get() const {
-        auto it = systemsByType_.find(typeid(T));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = detail::SystemSlot<T>();
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
     // T is the system's own type: the hooks it takes part in are the ones T overrides.
     template <class T>
     T* Add(std::unique_ptr<T> system) {
         T* raw = system.get();
-        systemsByType_[typeid(T)] = raw;
+        const std::size_t slot = detail::SystemSlot<T>();
+        if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = raw;
         AddSystem(std::move(system), HooksOf<T>());
         return raw;
     }
@@ -284,7 +297,7 @@ private:
     std::vector<SystemEntry> systemsAdded_;  // during a hook: join after it
     std::vector<EngineSystem*> hooked_[kHookCount];  // each hook's systems, in declared order
     int systemHooksRunning_ = 0;
-    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    std::vector<EngineSystem*> systemsBySlot_;  // by detail::SystemSlot, null for none
     World* previous_ = nullptr;
 };
 

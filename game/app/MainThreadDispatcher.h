@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -34,6 +35,9 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<Action> _jobs;
+    // Whether _jobs may hold one; written under the lock. Most frames have none, and a frame
+    // that finds none takes no lock.
+    std::atomic<bool> _hasJobs{false};
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -137,6 +138,7 @@ public:
                 card.closeHint = std::string(SimulatedAdsSdk::kTestCardCloseHint);
                 card.offersReward = shown.kind != AdKind::Interstitial;
                 card_ = ShownCard{std::move(card), ad, delivery_->Now()};
+                cardShown_.store(true, std::memory_order_release);
             }
         }
         if (failure) {
@@ -147,10 +149,15 @@ public:
     void AdDestroyed(const SdkFullScreenAdBase& ad) override {
         std::optional<ShownCard> dropped;  // released outside the lock
         std::lock_guard lock(mutex_);
-        if (card_ && card_->ad.get() == &ad) dropped = std::exchange(card_, std::nullopt);
+        if (card_ && card_->ad.get() == &ad) {
+            dropped = std::exchange(card_, std::nullopt);
+            cardShown_.store(false, std::memory_order_release);
+        }
     }
 
     std::optional<SimulatedAdsSdk::TestCard> CurrentCard() const {
+        // Asked every time the automatic player decides: without a card, no lock and no copy.
+        if (!cardShown_.load(std::memory_order_acquire)) return std::nullopt;
         std::lock_guard lock(mutex_);
         if (!card_) return std::nullopt;
         return card_->card;
@@ -162,6 +169,7 @@ public:
             std::lock_guard lock(mutex_);
             if (!card_) return false;
             closing = std::exchange(card_, std::nullopt);
+            cardShown_.store(false, std::memory_order_release);
         }
         const bool earned = delivery_->Now() - closing->shownAt >= options_.rewardAfter;
         delivery_->Post(Duration::zero(),
@@ -199,6 +207,7 @@ private:
     bool initialized_ = false;
     Duration initializedAt_{};
     std::optional<ShownCard> card_;
+    std::atomic<bool> cardShown_{false};  // whether card_ holds one; written under the lock
     std::uint64_t lastCardId_ = 0;
 };
 
