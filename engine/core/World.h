@@ -232,9 +232,16 @@ private:
             std::vector<Component*> items;  // null where a component left
             std::size_t holes = 0;
             std::size_t due = 0;  // items as the run began
+            std::size_t rank = 0;  // its place in `batches`
+            bool listed = false;   // in `running` or `joining`
         };
         std::vector<std::unique_ptr<Batch>> batches;  // stable: a run may add batches
         std::vector<std::int32_t> batchOfType;        // by TypeInfo::slot, -1 for none
+        // The batches a run goes through, by rank: the ones that had items when the last run
+        // began, and those that got one since (they join at the next run's start, so that a
+        // run never sees the list move). A scene's types stay in `batches` after it is gone;
+        // the frames after it do not look at them.
+        std::vector<Batch*> running, joining;
         void Add(Component& c, int which);
         void Remove(Component& c, int which);
         void Run(int which);
