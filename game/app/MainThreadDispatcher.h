@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -35,9 +36,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<Action> _jobs;
-    // Whether _jobs may hold one; written under the lock. Most frames have none, and a frame
-    // that finds none takes no lock.
-    std::atomic<bool> _hasJobs{false};
+    // _jobs.size(), written under the lock: most frames find nothing and need not take it.
+    std::atomic<std::size_t> queued_{0};
 };
 
 }  // namespace game

@@ -138,7 +138,7 @@ public:
                 card.closeHint = std::string(SimulatedAdsSdk::kTestCardCloseHint);
                 card.offersReward = shown.kind != AdKind::Interstitial;
                 card_ = ShownCard{std::move(card), ad, delivery_->Now()};
-                cardShown_.store(true, std::memory_order_release);
+                cardShowing_.store(true, std::memory_order_release);
             }
         }
         if (failure) {
@@ -149,19 +149,17 @@ public:
     void AdDestroyed(const SdkFullScreenAdBase& ad) override {
         std::optional<ShownCard> dropped;  // released outside the lock
         std::lock_guard lock(mutex_);
-        if (card_ && card_->ad.get() == &ad) {
-            dropped = std::exchange(card_, std::nullopt);
-            cardShown_.store(false, std::memory_order_release);
-        }
+        if (card_ && card_->ad.get() == &ad) dropped = std::exchange(card_, std::nullopt);
+        cardShowing_.store(card_.has_value(), std::memory_order_release);
     }
 
     std::optional<SimulatedAdsSdk::TestCard> CurrentCard() const {
-        // Asked every time the automatic player decides: without a card, no lock and no copy.
-        if (!cardShown_.load(std::memory_order_acquire)) return std::nullopt;
         std::lock_guard lock(mutex_);
         if (!card_) return std::nullopt;
         return card_->card;
     }
+
+    bool CardShowing() const { return cardShowing_.load(std::memory_order_acquire); }
 
     bool CloseCard() {
         std::optional<ShownCard> closing;
@@ -169,7 +167,7 @@ public:
             std::lock_guard lock(mutex_);
             if (!card_) return false;
             closing = std::exchange(card_, std::nullopt);
-            cardShown_.store(false, std::memory_order_release);
+            cardShowing_.store(false, std::memory_order_release);
         }
         const bool earned = delivery_->Now() - closing->shownAt >= options_.rewardAfter;
         delivery_->Post(Duration::zero(),
@@ -207,7 +205,8 @@ private:
     bool initialized_ = false;
     Duration initializedAt_{};
     std::optional<ShownCard> card_;
-    std::atomic<bool> cardShown_{false};  // whether card_ holds one; written under the lock
+    // card_.has_value(), written under the lock: a look that needs no copy of the card.
+    std::atomic<bool> cardShowing_{false};
     std::uint64_t lastCardId_ = 0;
 };
 
@@ -257,6 +256,10 @@ std::thread::id SimulatedAdsSdk::WorkerThreadId() const {
 
 std::optional<SimulatedAdsSdk::TestCard> SimulatedAdsSdk::CurrentCard() const {
     return simulator_->CurrentCard();
+}
+
+bool SimulatedAdsSdk::CardShowing() const {
+    return simulator_->CardShowing();
 }
 
 bool SimulatedAdsSdk::CloseCard() {
