@@ -549,16 +549,14 @@ void World::AddSystem(std::unique_ptr<EngineSystem> system, std::uint32_t hooks)
 
 void World::RunSystems(SystemHook hook) {
     ++systemHooksRunning_;
+    // The list stands still meanwhile: a system added during a hook waits for its end.
     const std::vector<EngineSystem*>& systems = hooked_[hook];
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        EngineSystem& system = *systems[i];
-        switch (hook) {
-        case kPhysicsHook: system.PhysicsStep(); break;
-        case kInputHook: system.ProcessInput(); break;
-        case kAfterUpdateHook: system.AfterUpdate(); break;
-        case kRenderHook: system.Render(); break;
-        case kHookCount: break;
-        }
+    switch (hook) {
+    case kPhysicsHook: for (EngineSystem* system : systems) system->PhysicsStep(); break;
+    case kInputHook: for (EngineSystem* system : systems) system->ProcessInput(); break;
+    case kAfterUpdateHook: for (EngineSystem* system : systems) system->AfterUpdate(); break;
+    case kRenderHook: for (EngineSystem* system : systems) system->Render(); break;
+    case kHookCount: break;
     }
     if (--systemHooksRunning_ > 0 || systemsAdded_.empty()) return;
     auto added = std::move(systemsAdded_);
