@@ -138,6 +138,7 @@ void Animator::ResolveBindings() {
             if (std::find(map.begin(), map.end(), index) != map.end()) index = -1;
             map.push_back(index);
         }
+        entry.segments.assign(map.size(), 0);
     }
     // Once per controller, not on every activation; missing receivers are reported when their
     // events are raised.
@@ -377,7 +378,7 @@ void Animator::ApplyPose() {
             // Mostly the clip of the same place last time: no need to look it up.
             const bool kept = poseValid_ && at < inputs_.size() &&
                               inputs_[at].sample.clip == samples[s].clip;
-            const ClipBinding* clip = nullptr;
+            ClipBinding* clip = nullptr;
             if (kept) {
                 clip = inputs_[at].clip;
             } else {
@@ -425,15 +426,19 @@ bool Animator::ApplySameClip() {
         return false;
     const AnimatorPlayback::ClipSample& sample = samples[0];
     PoseInput& last = inputs_[0];
-    const ClipBinding& clip = *last.clip;
+    ClipBinding& clip = *last.clip;
     const bool settled = sample.time >= clip.settle;
-    const PoseInput input{0, 1.0f, &clip, sample, settled ? clip.settle : sample.time};
-    if (!(last == input)) {
-        last = input;
+    const float keyTime = settled ? clip.settle : sample.time;
+    // The layer (the only one), its weight (the first layer's, 1) and the clip are those of
+    // the last input, so only the sample's weight and time can differ.
+    if (!Same(last.sample.weight, sample.weight) || !Same(last.keyTime, keyTime)) {
+        last.sample = sample;
+        last.keyTime = keyTime;
         // Only the bindings of this clip are written, so only theirs are worked out; each
         // starts from its rest value, as in Evaluate.
         float* const values = values_.data();
         const int* const map = clip.bindings.data();
+        std::uint32_t* const segments = clip.segments.data();
         const ClipCurve* const curves = sample.clip->curves.data();
         const std::size_t curveCount = sample.clip->curves.size();
         for (std::size_t c = 0; c < curveCount; ++c) {
@@ -442,10 +447,10 @@ bool Animator::ApplySameClip() {
             const float rest = bindings_[b].rest;
             float sum = 0;
             float cover = 0;
-            sum += sample.weight * curves[c].curve.Evaluate(sample.time);
+            sum += sample.weight * curves[c].curve.Evaluate(sample.time, segments[c]);
             cover += sample.weight;
             const float layerValue = sum + (1 - cover) * rest;
-            values[b] = rest + (layerValue - rest) * input.layerWeight;
+            values[b] = rest + (layerValue - rest) * last.layerWeight;
         }
     }
     posedAt_ = playback_.poseVersion();
@@ -468,6 +473,7 @@ void Animator::Evaluate(bool sameClips) {
             // each is blended as it comes, with the same arithmetic as below.
             const AnimatorPlayback::ClipSample sample = inputs_[i].sample;
             const int* const map = inputs_[i].clip->bindings.data();
+            std::uint32_t* const segments = inputs_[i].clip->segments.data();
             const ClipCurve* const curves = sample.clip->curves.data();
             const std::size_t curveCount = sample.clip->curves.size();
             for (std::size_t c = 0; c < curveCount; ++c) {
@@ -475,7 +481,7 @@ void Animator::Evaluate(bool sameClips) {
                 if (b < 0) continue;
                 float sum = 0;
                 float cover = 0;
-                sum += sample.weight * curves[c].curve.Evaluate(sample.time);
+                sum += sample.weight * curves[c].curve.Evaluate(sample.time, segments[c]);
                 cover += sample.weight;
                 const float layerValue = sum + (1 - cover) * values[b];
                 values[b] += (layerValue - values[b]) * weight;
@@ -491,6 +497,7 @@ void Animator::Evaluate(bool sameClips) {
         for (; i < inputCount && inputs_[i].layer == layer; ++i) {
             const AnimatorPlayback::ClipSample& sample = inputs_[i].sample;
             const std::vector<int>& map = inputs_[i].clip->bindings;
+            std::vector<std::uint32_t>& segments = inputs_[i].clip->segments;
             const std::vector<ClipCurve>& curves = sample.clip->curves;
             for (std::size_t c = 0; c < curves.size(); ++c) {
                 const int b = map[c];
@@ -501,7 +508,7 @@ void Animator::Evaluate(bool sameClips) {
                     cover_[b] = 0;
                     layerTouched_.push_back(b);
                 }
-                sum_[b] += sample.weight * curves[c].curve.Evaluate(sample.time);
+                sum_[b] += sample.weight * curves[c].curve.Evaluate(sample.time, segments[c]);
                 cover_[b] += sample.weight;
             }
         }

@@ -150,12 +150,14 @@ private:
     struct ClipBinding {
         std::vector<int> bindings;
         float settle = 0;
+        // Where each curve was sampled last, so that the next sample looks there first.
+        std::vector<std::uint32_t> segments;
     };
     // One clip sample that reaches a binding: what the pose of a frame is made of.
     struct PoseInput {
         int layer = 0;
         float layerWeight = 0;
-        const ClipBinding* clip = nullptr;
+        ClipBinding* clip = nullptr;
         AnimatorPlayback::ClipSample sample;
         float keyTime = 0;  // the sample's time, or the clip's settle time once past it
         bool operator==(const PoseInput& other) const;
