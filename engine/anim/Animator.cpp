@@ -168,6 +168,8 @@ void Animator::ResolveBindings() {
     fieldWrites_.clear();
     transformWrites_.clear();
     alphaWrites_.clear();
+    targets_.clear();
+    targetsEpoch_ = 0;
     values_.assign(n, 0);
     sum_.assign(n, 0);
     cover_.assign(n, 0);
@@ -285,14 +287,24 @@ void Animator::Store(Transform& t, AnimatedProperty property, float value) {
 // The last pose's values to their properties: every frame, as code may have moved an animated
 // property since (a store costs no more than a comparison).
 inline void Animator::WritePose() {
+    if (targetsEpoch_ != Transform::hierarchyEpoch()) [[unlikely]]
+        FindTargets();
+    const float* const values = values_.data();
+    for (const Target& target : targets_) *target.at = values[target.binding];
+    if (!alphaWrites_.empty()) WriteAlphas();
+}
+
+void Animator::FindTargets() {
+    targets_.clear();
     const FieldWrite* w = fieldWrites_.data();
     for (const TransformWrites& group : transformWrites_) {
         const FieldWrite* end = fieldWrites_.data() + group.end;
         if (Transform* t = group.transform.get())
-            for (; w != end; ++w) t->*w->field.vector.*w->field.component = values_[w->binding];
+            for (; w != end; ++w)
+                targets_.push_back({&(t->*w->field.vector.*w->field.component), w->binding});
         w = end;
     }
-    if (!alphaWrites_.empty()) WriteAlphas();
+    targetsEpoch_ = Transform::hierarchyEpoch();
 }
 
 void Animator::WriteAlphas() {
@@ -545,6 +557,7 @@ void Animator::ListWrites() {
             transformWrites_.push_back({bindings_[fieldWrites_[groupStart].binding].transform,
                                         static_cast<std::uint32_t>(fieldWrites_.size())});
     }
+    targetsEpoch_ = 0;
 }
 
 bool Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {

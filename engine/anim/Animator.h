@@ -120,6 +120,7 @@ private:
     void Evaluate(bool sameClips);
     void ListWrites();
     void WritePose();  // the touched values to their properties
+    void FindTargets();
     void WriteAlphas();
     float StandStill(float speed);  // reports a speed that cannot be played
     float Read(const Binding& b) const;
@@ -183,6 +184,15 @@ private:
     };
     std::vector<FieldWrite> fieldWrites_;
     std::vector<TransformWrites> transformWrites_;
+    // The same writes as the floats they store into, in live transforms: found again when
+    // the lists change or the hierarchy epoch moves on. A transform goes only with its
+    // object, which moves the epoch on, so while it stands the floats found are still there.
+    struct Target {
+        float* at = nullptr;
+        int binding = 0;
+    };
+    std::vector<Target> targets_;
+    std::uint64_t targetsEpoch_ = 0;  // 0: to be found (epochs start at 1)
     std::vector<int> alphaWrites_;
     bool bindingsResolved_ = false;
     const AnimatorController* targetsReported_ = nullptr;
