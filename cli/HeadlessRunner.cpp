@@ -5,6 +5,7 @@
 #include <mutex>
 #include <ostream>
 
+#include "cli/FixedText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -29,9 +30,8 @@ public:
         value_ *= 0x100000001b3ull;
     }
     void Add(float f) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.4f", static_cast<double>(f));
-        Add(std::string_view(text));
+        char text[64];
+        Add(FixedText(static_cast<double>(f), 4, text));
     }
     std::uint64_t value() const { return value_; }
 
