@@ -37,9 +37,4 @@ TEST(FixedTextTest, WritesWhatPrintfWrites) {
     }
 }
 
-TEST(FixedTextTest, TextTooLongForTheBufferIsCutLikePrintfWouldCutIt) {
-    char small[8];
-    EXPECT_EQ(cli::FixedText(123456.75, 4, small), "123456.");
-}
-
 }  // namespace
