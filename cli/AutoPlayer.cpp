@@ -201,6 +201,16 @@ bool AutoPlayer::PopupShowing() {
     return popups_.FirstActive(host_.world()) != nullptr;
 }
 
+bool AutoPlayer::KnownPopupShowing() {
+    const game::Level* level = lastLevel_.get();
+    if (!level || !level->gameObject()->activeInHierarchy()) return false;
+    game::IconPopupController* popup = knownPopup_.get();
+    if (!popup || !popup->gameObject()->activeInHierarchy()) popup = level->LivePopup();
+    if (!popup || !popup->gameObject()->activeInHierarchy()) return false;
+    knownPopup_ = popup;
+    return true;
+}
+
 void AutoPlayer::RefreshHits() const {
     if (hitsFresh_) return;
     engine::UiSystem::Of(host_.world()).RefreshHits();
@@ -246,7 +256,7 @@ bool AutoPlayer::Step() {
     const double now = world.time().exactTime;
     if (now < nextDecision_) return false;
 
-    if (host_.ads().CurrentCard()) {
+    if (host_.ads().CardShowing()) {
         host_.ads().CloseCard();
         Say("close the advertisement");
         lastAction_ = now;
@@ -260,7 +270,10 @@ bool AutoPlayer::Step() {
     bool done = false;
     if (SceneName() == game::Utils::kMenuSceneName) {
         done = InMenu();
+    } else if (KnownPopupShowing()) {
+        // Watched to the end, as InLevel would.
     } else if (auto* level = levels_.FirstActive(world)) {
+        lastLevel_ = level;
         InLevel(*level);
     }
     if (done) {

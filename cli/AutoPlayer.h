@@ -11,6 +11,7 @@
 #include "cli/PropPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace game {
 class AnimalClick;
@@ -92,6 +93,10 @@ private:
     void InLevel(game::Level& level);
     // Whether a find popup is on show or flying into the panel.
     bool PopupShowing();
+    // Whether a popup the player knows of is up while the level it last played is active:
+    // then PopupShowing holds whichever level comes first, and InLevel would only wait. It
+    // needs no scene index, which the popup's clone and the end of its flight make stale.
+    bool KnownPopupShowing();
     // True when it tapped.
     bool AnswerRatePrompt();
     // True when it tapped.
@@ -131,6 +136,9 @@ private:
     Census<game::Menu> menus_;
     Census<game::StartSceneButton> startButtons_;
     MiniGamePlayer miniGames_;
+    engine::Ref<game::Level> lastLevel_;  // the level of the last decision in a level
+    // The popup KnownPopupShowing saw last: the level lets go of it before its flight ends.
+    engine::Ref<game::IconPopupController> knownPopup_;
     mutable bool hitsFresh_ = false;
     std::unique_ptr<Finders> finders_;  // null until a decision needs them
     double nextDecision_ = 0;

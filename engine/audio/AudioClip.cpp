@@ -596,6 +596,18 @@ std::shared_ptr<const AudioClip> AudioClip::OpenFile(const std::string& file,
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::OpenRead(const std::string& file,
+                                                     std::string_view bytes,
+                                                     std::string* error) {
+    Decoded decoded;
+    if (auto failure = DecodeBytes(Bytes(bytes.begin(), bytes.end()), decoded, Read::Header)) {
+        if (error) *error = file + ": " + failure->problem;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return OpenChecked(file, decoded.sampleRate, decoded.channels, decoded.frames);
+}
+
 std::shared_ptr<const AudioClip> AudioClip::OpenChecked(const std::string& file, int sampleRate,
                                                         int channels, std::int64_t frames) {
     auto clip = std::make_shared<AudioClip>(Passkey{}, std::string(FileStem(file)), sampleRate,

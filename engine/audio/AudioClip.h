@@ -50,6 +50,11 @@ public:
     // error and plays silence of its length.
     static std::shared_ptr<const AudioClip> OpenFile(const std::string& path,
                                                      std::string* error = nullptr);
+    // OpenFile for a file whose bytes the caller has read already: the header comes from
+    // `bytes`, the samples from the file on first use.
+    static std::shared_ptr<const AudioClip> OpenRead(const std::string& path,
+                                                     std::string_view bytes,
+                                                     std::string* error = nullptr);
     // A clip opened from a file already checked (by OpenFile, unchanged since), with the
     // header that check found; decoded on first use like an opened one.
     static std::shared_ptr<const AudioClip> OpenChecked(const std::string& path, int sampleRate,

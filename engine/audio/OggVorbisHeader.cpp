@@ -337,6 +337,30 @@ bool ReadModes(const std::vector<unsigned char>& packet, int channels,
     return b.Read(1) == 1 && b.ok();  // the framing bit
 }
 
+// The clips of a pack come from one encoder at a few settings, and their setup headers are
+// the same bytes file after file: walking one costs far more than comparing it with those
+// walked last, so the modes of the last few are kept per thread with their bytes.
+bool ReadModesOnce(const std::vector<unsigned char>& packet, int channels,
+                   std::vector<bool>& longBlock) {
+    struct Walked {
+        std::vector<unsigned char> packet;
+        int channels = 0;
+        std::vector<bool> longBlock;
+    };
+    thread_local std::array<Walked, 4> walked;
+    thread_local std::size_t next = 0;
+    for (const Walked& w : walked) {
+        if (w.channels == channels && w.packet == packet) {
+            longBlock = w.longBlock;
+            return true;
+        }
+    }
+    if (!ReadModes(packet, channels, longBlock)) return false;
+    walked[next] = {packet, channels, longBlock};
+    next = (next + 1) % walked.size();
+    return true;
+}
+
 bool IsVorbisPacket(const std::vector<unsigned char>& packet, unsigned char type) {
     return packet.size() >= 7 && packet[0] == type &&
            std::memcmp(packet.data() + 1, "vorbis", 6) == 0;
@@ -447,7 +471,7 @@ std::optional<OggVorbisHeader> ReadOggVorbisHeader(const unsigned char* bytes, s
                 } else {
                     // Audio starts on a page of its own after the setup header.
                     if (s + 1 != page.segments ||
-                        !ReadModes(headers[2], header.channels, longBlock))
+                        !ReadModesOnce(headers[2], header.channels, longBlock))
                         return std::nullopt;
                     modeBits = ILog(static_cast<std::uint32_t>(longBlock.size() - 1));
                     setupPage = p;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,7 +9,9 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -184,14 +187,18 @@ public:
     // ---- systems ----
     template <class T>
     T* Get() const {
-        auto it = systemsByType_.find(typeid(T));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        return static_cast<T*>(FindSystem(typeid(T)));
     }
     // T is the system's own type: the hooks it takes part in are the ones T overrides.
     template <class T>
     T* Add(std::unique_ptr<T> system) {
         T* raw = system.get();
-        systemsByType_[typeid(T)] = raw;
+        auto known = std::find_if(systemsByType_.begin(), systemsByType_.end(),
+                                  [](const auto& entry) { return *entry.first == typeid(T); });
+        if (known != systemsByType_.end())
+            known->second = raw;
+        else
+            systemsByType_.emplace_back(&typeid(T), raw);
         AddSystem(std::move(system), HooksOf<T>());
         return raw;
     }
@@ -284,7 +291,17 @@ private:
     std::vector<SystemEntry> systemsAdded_;  // during a hook: join after it
     std::vector<EngineSystem*> hooked_[kHookCount];  // each hook's systems, in declared order
     int systemHooksRunning_ = 0;
-    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    // A handful of systems, looked up every frame by game code (Input's For): a look along
+    // them comparing the type's typeid object first (as a rule one per type in a program),
+    // its name only where that finds nothing, costs less than hashing the name each time.
+    std::vector<std::pair<const std::type_info*, EngineSystem*>> systemsByType_;
+    EngineSystem* FindSystem(const std::type_info& type) const {
+        for (const auto& [known, system] : systemsByType_)
+            if (known == &type) return system;
+        for (const auto& [known, system] : systemsByType_)
+            if (*known == type) return system;
+        return nullptr;
+    }
     World* previous_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/audio/AudioClip.h"
@@ -39,8 +40,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
     auto normal = NormalizeContentPath(filePart, error);
     if (!normal) return nullptr;
     std::string name = part.empty() ? *normal : *normal + "#" + std::string(part);
-    Key key{type, name};
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    if (auto it = entries_.find(KeyView(type, name)); it != entries_.end()) {
         if (!it->second.kept || Unchanged(it->second)) {
             found = &it->second;
             error = it->second.error;
@@ -50,7 +50,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
         paths_.erase(it->second.asset.get());
         entries_.erase(it);
     }
-    if (loading_.count(key)) {
+    if (loading_.count(KeyView(type, name))) {
         error = "asset '" + name + "' is part of a circle of references";
         return nullptr;
     }
@@ -71,7 +71,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
         if (loader->kept && !thorough_) stamp = found;
         entry.kept = stamp.has_value();
         const std::size_t problems = diagnostics.count();
-        loading_.insert(key);
+        loading_.emplace(type, name);
         building_.push_back(&entry);
         AssetSource source(*this, diagnostics, *normal, std::string(part), found);
         std::string reason;
@@ -82,7 +82,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
             reason = e.what();
         }
         building_.pop_back();
-        loading_.erase(key);
+        loading_.erase(loading_.find(KeyView(type, name)));
         if (!entry.asset)
             entry.error = "unreadable asset '" + name + "': " +
                           (reason.empty() ? std::string("its loader gave nothing") : reason);
@@ -95,8 +95,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
     error = entry.error;
     auto asset = entry.asset;
     if (asset) paths_.emplace(asset.get(), name);
-    Entry& stored = entries_[key] = std::move(entry);
-    found = &stored;
+    found = &entries_.insert_or_assign(Key(type, std::move(name)), std::move(entry)).first->second;
     return asset;
 }
 
@@ -129,14 +128,18 @@ void AssetCache::SetClipVariants(std::string folder, std::string current) {
     currentVariant_ = std::move(current);
     if (variantFolder_.empty()) return;
     const std::string now = variantFolder_ + currentVariant_;
+    // In path order, so that the problems they log come in the same order every run.
+    std::vector<std::pair<std::string_view, const AudioClip*>> clips;
     for (const auto& [key, entry] : entries_)
         if (key.first == typeid(AudioClip) && entry.asset && key.second.starts_with(now))
-            static_cast<const AudioClip*>(entry.asset.get())->Open();
+            clips.emplace_back(key.second, static_cast<const AudioClip*>(entry.asset.get()));
+    std::sort(clips.begin(), clips.end());
+    for (const auto& [path, clip] : clips) clip->Open();
 }
 
 const AssetCache::FileFacts* AssetCache::Known(std::type_index type, const std::string& path,
                                                const FileStamp& stamp) const {
-    const auto it = facts_.find({type, path});
+    const auto it = facts_.find(KeyView(type, path));
     return it != facts_.end() && it->second.stamp == stamp ? &it->second : nullptr;
 }
 

@@ -2,14 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -103,6 +102,25 @@ public:
 
 private:
     using Key = std::pair<std::type_index, std::string>;
+    using KeyView = std::pair<std::type_index, std::string_view>;
+    // A scene load looks up every asset it names: hashed, not ordered (an ordered key compares
+    // type names and then the paths at every level of the tree), and by a view of the path.
+    // Only the path is hashed: hashing a type hashes its name, and one path seldom has assets
+    // of two types.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& key) const {
+            return std::hash<std::string_view>{}(key.second);
+        }
+        std::size_t operator()(const Key& key) const { return (*this)(KeyView(key)); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.first == b.first && std::string_view(a.second) == std::string_view(b.second);
+        }
+    };
     struct Entry {
         std::shared_ptr<const void> asset;
         std::string error;
@@ -118,10 +136,11 @@ private:
     bool Unchanged(const Entry& entry) const;
 
     std::string root_;
-    std::map<Key, Entry> entries_;
-    std::set<Key> loading_;  // an asset that refers to itself, directly or not, is an error
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
+    // An asset that refers to itself, directly or not, is an error.
+    std::unordered_set<Key, KeyHash, KeyEqual> loading_;
     bool thorough_ = false;
-    std::map<Key, FileFacts> facts_;
+    std::unordered_map<Key, FileFacts, KeyHash, KeyEqual> facts_;
     std::vector<Entry*> building_;  // the assets being loaded, innermost last
     std::string variantFolder_;   // "audio/voice/", or empty: nothing deferred
     std::string currentVariant_;  // "en/"

@@ -3,8 +3,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/data/StandardAssetLoaders.h"
 
@@ -14,14 +14,15 @@ namespace {
 
 struct Table {
     std::mutex mutex;
-    std::map<std::type_index, AssetLoaderInfo> loaders;
+    std::unordered_map<std::type_index, std::shared_ptr<const AssetLoaderInfo>> loaders;
 };
 
 Table& TheTable() {
     static Table* table = [] {
         auto* t = new Table();  // lives for the whole run, like the types it serves
         AddStandardAssetLoaders([t](std::type_index type, AssetLoaderInfo info) {
-            t->loaders.insert_or_assign(type, std::move(info));
+            t->loaders.insert_or_assign(type,
+                                        std::make_shared<const AssetLoaderInfo>(std::move(info)));
         });
         return t;
     }();
@@ -34,16 +35,15 @@ void AssetLoaders::Register(std::type_index type, std::string typeName, AssetLoa
                             bool takesParts) {
     Table& t = TheTable();
     std::lock_guard lock(t.mutex);
-    t.loaders.insert_or_assign(type,
-                               AssetLoaderInfo{std::move(typeName), std::move(loader), takesParts});
+    t.loaders.insert_or_assign(type, std::make_shared<const AssetLoaderInfo>(AssetLoaderInfo{
+                                         std::move(typeName), std::move(loader), takesParts}));
 }
 
-std::optional<AssetLoaderInfo> AssetLoaders::Find(std::type_index type) {
+std::shared_ptr<const AssetLoaderInfo> AssetLoaders::Find(std::type_index type) {
     Table& t = TheTable();
     std::lock_guard lock(t.mutex);
     auto it = t.loaders.find(type);
-    if (it == t.loaders.end()) return std::nullopt;
-    return it->second;
+    return it == t.loaders.end() ? nullptr : it->second;
 }
 
 std::string AssetLoaders::TypeName(std::type_index type) {
@@ -51,7 +51,7 @@ std::string AssetLoaders::TypeName(std::type_index type) {
     {
         std::lock_guard lock(t.mutex);
         auto it = t.loaders.find(type);
-        if (it != t.loaders.end()) return it->second.typeName;
+        if (it != t.loaders.end()) return it->second->typeName;
     }
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

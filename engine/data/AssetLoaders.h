@@ -58,8 +58,9 @@ public:
                  });
     }
 
-    // A copy of the loader (so that a loader may register others while it runs).
-    static std::optional<AssetLoaderInfo> Find(std::type_index type);
+    // The loader, or null; held by the caller too, so that a loader may register others (or
+    // another loader for its own type) while it runs.
+    static std::shared_ptr<const AssetLoaderInfo> Find(std::type_index type);
     // The asset type's name for messages, "Sprite"; the C++ name when none was registered.
     static std::string TypeName(std::type_index type);
 };

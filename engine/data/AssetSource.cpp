@@ -18,7 +18,7 @@ AssetSource::AssetSource(AssetCache& cache, Diagnostics& diagnostics, std::strin
 std::string AssetSource::file() const { return ContentFile(cache_.root(), path_); }
 
 std::optional<std::string> AssetSource::ReadText(std::string& error, std::size_t limit) const {
-    return ReadContentFile(cache_.root(), path_, error, limit);
+    return ReadContentFile(cache_.root(), path_, error, limit, &found_);
 }
 
 std::optional<JsonTree> AssetSource::ReadJson(std::string& error) const {

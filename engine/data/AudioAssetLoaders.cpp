@@ -23,22 +23,25 @@ std::shared_ptr<const void> LoadClip(AssetSource& source, std::string& error) {
         return AudioClip::DeferFile(source.file(), [root = cache.root(), path](std::string& why) {
             return CheckContentFile(root, path, why, ContentLimits::kAudioBytes);
         });
-    // The decoder reads the file itself (now or on first play): check it as content first,
-    // unless the path still leads to a file that passed the checks before, unchanged.
-    const auto* known =
-        cache.thorough() ? nullptr : cache.Known(typeid(AudioClip), path, source.found());
-    AssetCache::FileStamp checked;
-    if (!known &&
-        !CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes, &checked))
-        return nullptr;
-    // A checking load decodes, so that what only the decoder finds is reported too.
-    if (cache.thorough()) return AudioClip::LoadFromFile(source.file(), &error);
-    if (known) {
+    // A checking load decodes, so that what only the decoder finds is reported too. The
+    // decoder reads the file itself: check it as content first.
+    if (cache.thorough()) {
+        if (!CheckContentFile(cache.root(), path, error, ContentLimits::kAudioBytes))
+            return nullptr;
+        return AudioClip::LoadFromFile(source.file(), &error);
+    }
+    // A path that still leads to a file that passed the checks before, unchanged, is not
+    // opened again; otherwise the header is read from the file as content checks read it.
+    if (const auto* known = cache.Known(typeid(AudioClip), path, source.found())) {
         const auto& [rate, channels, frames] = known->values;
         return AudioClip::OpenChecked(source.file(), static_cast<int>(rate),
                                       static_cast<int>(channels), frames);
     }
-    auto clip = AudioClip::OpenFile(source.file(), &error);
+    AssetCache::FileStamp checked;
+    auto bytes = ReadContentBytes(cache.root(), path, error, ContentLimits::kAudioBytes, &checked,
+                                  &source.found());
+    if (!bytes) return nullptr;
+    auto clip = AudioClip::OpenRead(source.file(), bytes->view(), &error);
     if (clip)
         cache.Remember(typeid(AudioClip), path,
                        {checked, {clip->sampleRate(), clip->channels(), clip->frameCount()}});

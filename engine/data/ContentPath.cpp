@@ -97,7 +97,7 @@ std::optional<std::string> Resolved(const char* path, int& failure) {
 }
 
 int CheckOpened(int fd, std::string& error, std::size_t limit, std::size_t& size,
-                ContentFileStamp* stamp = nullptr);
+                ContentFileStamp* stamp = nullptr, const struct stat* known = nullptr);
 
 #ifdef SF_OPEN_BENEATH
 // The quick way to open a content file: the kernel resolves the path from a kept handle on
@@ -106,7 +106,13 @@ int CheckOpened(int fd, std::string& error, std::size_t limit, std::size_t& size
 // while the folder's name still leads to the same folder. -1 whenever it does not simply
 // work (a link out of the folder, a missing file, an older kernel): the long way below
 // then decides, and words the error.
-int OpenBeneath(const std::string& root, std::string_view relative) {
+//
+// `seen` is the file as a look-up by its full name saw it just before, when there was one.
+// A file opened from the kept handle that is that very file (device and inode) is what the
+// name leads to, so the folder's name need not be checked again; `info` then holds its
+// fstat. Anything else takes the usual way.
+int OpenBeneath(const std::string& root, std::string_view relative,
+                const ContentFileStamp* seen, struct stat& info, bool& checked) {
     struct Kept {
         std::string root;
         int folder = -1;
@@ -119,11 +125,27 @@ int OpenBeneath(const std::string& root, std::string_view relative) {
     };
     thread_local Kept kept;
     if (kept.unsupported) return -1;
+    open_how how{};
+    how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const std::string path(relative);
+    if (seen && seen->inode != 0 && kept.folder >= 0 && kept.root == root) {
+        const long fd = ::syscall(SYS_openat2, kept.folder, path.c_str(), &how, sizeof how);
+        if (fd >= 0) {
+            if (::fstat(static_cast<int>(fd), &info) == 0 &&
+                static_cast<std::int64_t>(info.st_ino) == seen->inode &&
+                static_cast<std::int64_t>(info.st_dev) == seen->device) {
+                checked = true;
+                return static_cast<int>(fd);
+            }
+            ::close(static_cast<int>(fd));
+        }
+    }
     const char* name = root.empty() ? "." : root.c_str();
-    struct stat info {};
-    if (::stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
-    if (kept.folder < 0 || kept.root != root || kept.device != info.st_dev ||
-        kept.inode != info.st_ino) {
+    struct stat folder {};
+    if (::stat(name, &folder) != 0 || !S_ISDIR(folder.st_mode)) return -1;
+    if (kept.folder < 0 || kept.root != root || kept.device != folder.st_dev ||
+        kept.inode != folder.st_ino) {
         if (kept.folder >= 0) ::close(kept.folder);
         kept.folder = ::open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
         struct stat opened {};
@@ -137,12 +159,8 @@ int OpenBeneath(const std::string& root, std::string_view relative) {
         kept.root = root;
         kept.device = opened.st_dev;
         kept.inode = opened.st_ino;
-        if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) return -1;
+        if (opened.st_dev != folder.st_dev || opened.st_ino != folder.st_ino) return -1;
     }
-    open_how how{};
-    how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    const std::string path(relative);
     const long fd = ::syscall(SYS_openat2, kept.folder, path.c_str(), &how, sizeof how);
     if (fd < 0 && (errno == ENOSYS || errno == EPERM)) kept.unsupported = true;
     return fd < 0 ? -1 : static_cast<int>(fd);
@@ -152,10 +170,15 @@ int OpenBeneath(const std::string& root, std::string_view relative) {
 // Opens `relative` under `root` for reading after the checks every content file passes;
 // -1 with `error` set when one fails. `size` is the file's size.
 int OpenContentFile(const std::string& root, std::string_view relative, std::string& error,
-                    std::size_t limit, std::size_t& size, ContentFileStamp* stamp = nullptr) {
+                    std::size_t limit, std::size_t& size, ContentFileStamp* stamp = nullptr,
+                    const ContentFileStamp* seen = nullptr) {
 #ifdef SF_OPEN_BENEATH
-    if (const int fd = OpenBeneath(root, relative); fd >= 0)
-        return CheckOpened(fd, error, limit, size, stamp);
+    struct stat info {};
+    bool checked = false;
+    if (const int fd = OpenBeneath(root, relative, seen, info, checked); fd >= 0)
+        return CheckOpened(fd, error, limit, size, stamp, checked ? &info : nullptr);
+#else
+    (void)seen;
 #endif
     int failure = 0;
     const auto folder = Resolved(root.empty() ? "." : root.c_str(), failure);
@@ -189,9 +212,10 @@ int OpenContentFile(const std::string& root, std::string_view relative, std::str
 // The checks on what an open content file is: a regular file within `limit` bytes. The
 // file, or -1 (closed) with `error` set.
 int CheckOpened(int fd, std::string& error, std::size_t limit, std::size_t& size,
-                ContentFileStamp* stamp) {
+                ContentFileStamp* stamp, const struct stat* known) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (known) info = *known;
+    if (!known && ::fstat(fd, &info) != 0) {
         error = std::string("cannot be read: ") + std::strerror(errno);
     } else if (!S_ISREG(info.st_mode)) {
         error = std::string("is ") + KindOf(info.st_mode) + ", not a regular file";
@@ -215,9 +239,10 @@ int CheckOpened(int fd, std::string& error, std::size_t limit, std::size_t& size
 }  // namespace
 
 bool CheckContentFile(const std::string& root, std::string_view relative,
-                      std::string& error, std::size_t limit, ContentFileStamp* stamp) {
+                      std::string& error, std::size_t limit, ContentFileStamp* stamp,
+                      const ContentFileStamp* seen) {
     std::size_t size = 0;
-    const int fd = OpenContentFile(root, relative, error, limit, size, stamp);
+    const int fd = OpenContentFile(root, relative, error, limit, size, stamp, seen);
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -246,9 +271,10 @@ bool ReadAll(int fd, char* out, std::size_t wanted, std::string& error) {
 }
 
 std::optional<std::string> ReadUpTo(const std::string& root, std::string_view relative,
-                                    std::size_t bytes, std::string& error, std::size_t limit) {
+                                    std::size_t bytes, std::string& error, std::size_t limit,
+                                    const ContentFileStamp* seen = nullptr) {
     std::size_t size = 0;
-    const int fd = OpenContentFile(root, relative, error, limit, size);
+    const int fd = OpenContentFile(root, relative, error, limit, size, nullptr, seen);
     if (fd < 0) return std::nullopt;
     FileCloser closer{fd};
     std::string text(std::min(size, bytes), '\0');
@@ -260,8 +286,8 @@ std::optional<std::string> ReadUpTo(const std::string& root, std::string_view re
 
 std::optional<std::string> ReadContentFile(const std::string& root,
                                            std::string_view relative, std::string& error,
-                                           std::size_t limit) {
-    return ReadUpTo(root, relative, limit, error, limit);
+                                           std::size_t limit, const ContentFileStamp* seen) {
+    return ReadUpTo(root, relative, limit, error, limit, seen);
 }
 
 std::optional<std::string> ReadContentFileStart(const std::string& root,
@@ -272,9 +298,10 @@ std::optional<std::string> ReadContentFileStart(const std::string& root,
 
 std::optional<ContentBytes> ReadContentBytes(const std::string& root, std::string_view relative,
                                              std::string& error, std::size_t limit,
-                                             ContentFileStamp* stamp) {
+                                             ContentFileStamp* stamp,
+                                             const ContentFileStamp* seen) {
     std::size_t size = 0;
-    const int fd = OpenContentFile(root, relative, error, limit, size, stamp);
+    const int fd = OpenContentFile(root, relative, error, limit, size, stamp, seen);
     if (fd < 0) return std::nullopt;
     FileCloser closer{fd};
     ContentBytes bytes{std::unique_ptr<char[]>(new char[size]), size};  // left uncleared

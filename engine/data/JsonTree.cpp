@@ -1,6 +1,7 @@
 #include "engine/data/JsonTree.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -8,6 +9,10 @@
 #include <utility>
 
 #include "engine/data/JsonParser.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -141,14 +146,48 @@ private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-    // Content files are indented: about half of their bytes are spaces, eight at a time here.
+    // Content files are indented: about half of their bytes are spaces, taken a run at a time.
     void SkipSpace() {
-        constexpr std::uint64_t kEightSpaces = 0x2020202020202020u;
         while (p_ != end_ && IsSpace(*p_)) {
             ++p_;
+#if defined(__SSE2__)
+            while (end_ - p_ >= 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+                const auto spaces = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '))));
+                if (spaces != 0xffff) {
+                    p_ += std::countr_one(spaces);
+                    break;
+                }
+                p_ += 16;
+            }
+#else
+            constexpr std::uint64_t kEightSpaces = 0x2020202020202020u;
             std::uint64_t word;
             while (end_ - p_ >= 8 && (std::memcpy(&word, p_, 8), word == kEightSpaces)) p_ += 8;
+#endif
         }
+    }
+
+    // Passes over the bytes that stand for themselves in a string (see kPlain).
+    void SkipPlain() {
+#if defined(__SSE2__)
+        while (end_ - p_ >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            // As signed bytes, both the controls and the bytes of multi-byte sequences are
+            // below a space.
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+                             _mm_cmplt_epi8(chunk, _mm_set1_epi8(' ')));
+            if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(special))) {
+                p_ += std::countr_zero(found);
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
     }
 
     JsonValue& Add(std::uint32_t& index) {
@@ -329,7 +368,7 @@ private:
         std::string* written = nullptr;  // made at the first escape
         const char* run = p_;
         for (;;) {
-            while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+            SkipPlain();
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -462,18 +501,8 @@ private:
             while (p_ != end_ && IsDigit(*p_)) ++p_;
         }
         if (real) {
-            // strtod, as the general parser reads doubles (with the locale's decimal point),
-            // on a terminated copy; numbers in content are short.
-            char text[64];
-            const auto length = static_cast<std::size_t>(p_ - start);
-            if (length >= sizeof text) return false;
-            std::memcpy(text, start, length);
-            text[length] = '\0';
-            if (decimalPoint_ != '.')
-                if (char* dot = std::strchr(text, '.')) *dot = decimalPoint_;
-            char* end = nullptr;
-            const double value = std::strtod(text, &end);
-            if (end != text + length || !std::isfinite(value)) return false;
+            double value = 0;
+            if (!Real(start, value)) return false;
             JsonValue& v = Add(index);
             v.kind_ = JsonValue::Kind::Float;
             v.real_ = value;
@@ -493,6 +522,28 @@ private:
             v.unsigned_ = value;
         }
         return true;
+    }
+
+    // A number with a fraction or an exponent, from `start` to p_, as strtod reads it (the
+    // nearest double); from_chars gives that same double without the locale or a copy.
+    bool Real(const char* start, double& value) const {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+        if (const auto [at, ec] = std::from_chars(start, p_, value);
+            ec == std::errc() && at == p_)
+            return std::isfinite(value);
+#endif
+        // strtod, as the general parser reads doubles (with the locale's decimal point), on a
+        // terminated copy; numbers in content are short.
+        char text[64];
+        const auto length = static_cast<std::size_t>(p_ - start);
+        if (length >= sizeof text) return false;
+        std::memcpy(text, start, length);
+        text[length] = '\0';
+        if (decimalPoint_ != '.')
+            if (char* dot = std::strchr(text, '.')) *dot = decimalPoint_;
+        char* end = nullptr;
+        value = std::strtod(text, &end);
+        return end == text + length && std::isfinite(value);
     }
 
     // Bytes that stand for themselves inside a string: printable ASCII but the quote and the

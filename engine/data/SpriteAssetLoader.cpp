@@ -44,7 +44,7 @@ std::shared_ptr<const void> LoadSprite(AssetSource& source, std::string& error) 
             return MakeSprite(source, known->values[0], known->values[1]);
     AssetCache::FileStamp stamp;
     auto bytes = ReadContentBytes(cache.root(), source.path(), error, ContentLimits::kImageBytes,
-                                  &stamp);
+                                  &stamp, &source.found());
     if (!bytes) return nullptr;
     auto image = PngReader::ReadHeader(bytes->view(), error);
     if (!image) return nullptr;

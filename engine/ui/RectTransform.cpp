@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -100,22 +101,29 @@ Vec2 RectTransform::AnchorReference(const Rect& parent) const {
     return parent.min() + Scaled(parent.size(), point);
 }
 
-Vec2 RectTransform::Resolve(const Rect& parent) const {
+Vec2 RectTransform::Resolve(const Rect& parent, bool& changed) const {
     const Vec2 reference = AnchorReference(parent);
     Vec2 local = localPosition.xy();
     const bool anchoredWritten = anchoredPosition_ != resolvedAnchored_;
     const bool localWritten = local != resolvedLocal_;
+    const bool moved = !resolved_ || reference != resolvedReference_;
+    // In step already: nothing to write, and what Remember would keep compares equal to what
+    // it holds (the comparisons above are all it is used for).
+    changed = anchoredWritten || localWritten || moved;
+    if (!changed) return local;
     // Both positions are public state of an object that is never really const; keeping them in
     // step on a read is what lets code write either of them.
     auto* self = const_cast<RectTransform*>(this);
-    if (anchoredWritten || (!localWritten && (!resolved_ || reference != resolvedReference_))) {
+    if (anchoredWritten || !localWritten) {
         local = anchoredPosition_ + reference;
         self->localPosition.x = local.x;
         self->localPosition.y = local.y;
-    } else if (localWritten) {
+    } else {
         self->anchoredPosition_ = local - reference;
     }
     Remember(local, reference);
+    // Like SetPosition's: the next read in steady reads compares these fields again.
+    TakeNoteOfWrites();
     return local;
 }
 
@@ -124,10 +132,11 @@ void RectTransform::Remember(Vec2 local, Vec2 reference) const {
     resolvedAnchored_ = anchoredPosition_;
     resolvedReference_ = reference;
     resolved_ = true;
+    ++remembered_;
 }
 
 Vec2 RectTransform::anchoredPosition() const {
-    if (!isScreenCanvas()) Resolve(parentRect());
+    if (bool changed; !isScreenCanvas()) Resolve(parentRect(), changed);
     return anchoredPosition_;
 }
 
@@ -138,6 +147,7 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
     localPosition.x = position.x + reference.x;
     localPosition.y = position.y + reference.y;
     Remember(localPosition.xy(), reference);
+    TakeNoteOfWrites();
 }
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
@@ -164,12 +174,7 @@ Rect RectTransform::ForEachLocalUp(bool keep, Use&& use) const {
     constexpr std::size_t kKept = 16;  // deeper chains are kept on the heap
     struct Link {
         const Transform* transform;
-        const RectTransform* rect;  // null for a plain transform
-        bool hasCanvas;
-        bool screenCanvas;
-        bool placed;  // its kept placement stands
-        Rect own;     // its own rect, the one the link below is anchored in
-        std::uint64_t newestUp;
+        Affine2D local;
     };
     // Filled as the walk goes: not worth clearing first.
     union Slot {
@@ -182,63 +187,55 @@ Rect RectTransform::ForEachLocalUp(bool keep, Use&& use) const {
     for (const Transform* t = this; t; t = t->parent()) {
         if (depth == kKept)
             for (const Slot& slot : kept) deep.push_back(slot.link);
-        Link& link = depth < kKept ? kept[depth].link : deep.emplace_back();
-        link.transform = t;
-        link.rect = IsRect(*t) ? static_cast<const RectTransform*>(t) : nullptr;
-        link.hasCanvas = link.rect ? link.rect->hasCanvas()
-                                   : t->gameObject()->GetComponent<Canvas>() != nullptr;
-        link.placed = false;
+        (depth < kKept ? kept[depth].link : deep.emplace_back()).transform = t;
         ++depth;
     }
-    const auto at = [&](std::size_t i) -> Link& {
-        return depth > kKept ? deep[i] : kept[i].link;
-    };
-    // From the root down, as parentRect and isScreenCanvas would find them for each.
+    Link* links = depth > kKept ? deep.data() : &kept[0].link;
+    // From the root down, as parentRect and isScreenCanvas would find them for each: each
+    // link's rect is the one the link below is anchored in.
     const std::uint64_t epoch = hierarchyEpoch();
-    std::uint64_t newest = 0;
+    std::uint64_t newest = 0;  // the newest stamp at or above the link, as the walk began
     Rect inParent = kCanvasRect;
     bool canvasAbove = false;
     for (std::size_t i = depth; i-- > 0;) {
-        Link& link = at(i);
-        link.screenCanvas = link.rect && link.hasCanvas && !canvasAbove;
-        canvasAbove = canvasAbove || link.hasCanvas;
-        if (keep) {
-            const std::uint64_t stamp = StampOf(*link.transform);
-            newest = stamp > newest ? stamp : newest;
-            link.newestUp = newest;
-            if (link.rect && link.rect->placed_.epoch == epoch &&
-                link.rect->placed_.newestUp == newest) {
-                link.placed = true;
-                inParent = link.own = link.rect->placed_.rect;
-                continue;
-            }
-        }
-        inParent = link.own = !link.rect || link.screenCanvas ? kCenteredCanvasRect
-                                                              : link.rect->RectIn(inParent);
-    }
-    for (std::size_t i = 0; i < depth; ++i) {
-        const Link& link = at(i);
-        if (link.placed) {
-            use(link.rect->placed_.local);
+        Link& link = links[i];
+        const Transform& t = *link.transform;
+        if (keep) newest = std::max(newest, StampOf(t));
+        if (!IsRect(t)) {
+            canvasAbove = canvasAbove || t.gameObject()->GetComponent<Canvas>() != nullptr;
+            link.local = t.LocalMatrix();
+            inParent = kCenteredCanvasRect;
             continue;
         }
-        Affine2D local;
-        if (!link.rect) {
-            local = link.transform->LocalMatrix();
-        } else if (link.screenCanvas) {
+        const auto& rect = static_cast<const RectTransform&>(t);
+        const bool screenCanvas = rect.hasCanvas() && !canvasAbove;
+        canvasAbove = canvasAbove || rect.hasCanvas();
+        if (keep && rect.placed_.epoch == epoch && rect.placed_.newestUp == newest) {
+            link.local = rect.placed_.local;
+            inParent = rect.placed_.rect;
+            continue;
+        }
+        Rect own;
+        if (screenCanvas) {
             const Affine2D screen = Translation(kCanvasRect.center());
-            const Transform* p = link.transform->parent();
-            local = p ? p->LocalToWorld().Inverse() * screen : screen;
+            const Transform* p = t.parent();
+            link.local = p ? p->LocalToWorld().Inverse() * screen : screen;
+            own = kCenteredCanvasRect;
         } else {
-            const Rect& parentRect = i + 1 < depth ? at(i + 1).own : kCanvasRect;
-            local = link.rect->PlaceIn(parentRect, false).local;
-            if (keep) Restamp(*link.rect);  // what bringing its positions in step changed
+            bool changed;
+            const Placement placed = rect.Place(inParent, changed);
+            link.local = placed.local;
+            own = placed.rect;
+            // Its fields were compared just before the walk (see WorldMapKept), so only what
+            // bringing its positions in step changed can need a new stamp.
+            if (keep && changed) Restamp(rect);
         }
         // Kept as of the stamps before this walk brought anything in step: a link it changed
         // took a newer stamp just now, and is worked out once more next time.
-        if (keep && link.rect) link.rect->placed_ = {local, link.own, link.newestUp, epoch};
-        use(local);
+        if (keep) rect.placed_ = {link.local, own, newest, epoch};
+        inParent = own;
     }
+    for (std::size_t i = 0; i < depth; ++i) use(links[i].local);
     return inParent;  // after the walk down, this one's own rect
 }
 
@@ -262,7 +259,18 @@ Affine2D RectTransform::CarryUp(const Affine2D& below, bool keep) const {
 
 RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenCanvas) const {
     if (screenCanvas) return {Translation(kCanvasRect.center()), kCenteredCanvasRect, 1.0f};
-    const Vec2 position = Resolve(parent);
+    bool changed;
+    return Place(parent, changed);
+}
+
+Rect RectTransform::KeepInStep(const Rect& parent) const {
+    bool changed;
+    Resolve(parent, changed);
+    return RectIn(parent);
+}
+
+RectTransform::Placement RectTransform::Place(const Rect& parent, bool& changed) const {
+    const Vec2 position = Resolve(parent, changed);
     const Vec3 turn = localEulerAngles;
     const float facing = turn.x == 0 && turn.y == 0
                              ? 1.0f
@@ -271,20 +279,16 @@ RectTransform::Placement RectTransform::PlaceIn(const Rect& parent, bool screenC
 }
 
 bool RectTransform::RefreshLocalKey() const {
-    // With what the last Resolve left: equal bits then also bring the same in step.
-    const std::uint32_t resolved = resolved_ ? 1 : 0;
+    // With how many times Resolve's state was remembered: equal bits then also bring the same
+    // in step.
     const std::uint64_t differ =
         PlainKeyDiffers() | Differ(rectKey_.anchorMin, anchorMin) |
         Differ(rectKey_.anchorMax, anchorMax) | Differ(rectKey_.sizeDelta, sizeDelta) |
         Differ(rectKey_.pivot, pivot) | Differ(rectKey_.anchored, anchoredPosition_) |
-        Differ(rectKey_.resolvedLocal, resolvedLocal_) |
-        Differ(rectKey_.resolvedAnchored, resolvedAnchored_) |
-        Differ(rectKey_.resolvedReference, resolvedReference_) |
-        Differ(rectKey_.resolved, resolved);
+        (rectKey_.remembered ^ remembered_);
     if (differ == 0) return false;
     KeepPlainKey();
-    rectKey_ = {anchorMin,       anchorMax,         sizeDelta,          pivot,   anchoredPosition_,
-                resolvedLocal_, resolvedAnchored_, resolvedReference_, resolved};
+    rectKey_ = {anchorMin, anchorMax, sizeDelta, pivot, anchoredPosition_, remembered_};
     return true;
 }
 

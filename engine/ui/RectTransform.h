@@ -70,6 +70,9 @@ public:
         float facing;  // > 0 while its own rotation leaves the front towards the camera
     };
     Placement PlaceIn(const Rect& parentRect, bool screenCanvas) const;
+    // What PlaceIn does to the rect transform (not a screen canvas) and the rect, without
+    // working out its map.
+    Rect KeepInStep(const Rect& parentRect) const;
 
     static void Describe(TypeBuilder<RectTransform>& t);
 
@@ -93,9 +96,12 @@ private:
     Rect RectAfresh() const;
     Rect ParentRectAfresh() const;
     Vec2 AnchorReference(const Rect& parentRect) const;
-    // Brings localPosition and anchoredPosition in step and returns the local position.
-    Vec2 Resolve(const Rect& parentRect) const;
+    // Brings localPosition and anchoredPosition in step and returns the local position;
+    // `changed` is false when they were in step already and nothing was written.
+    Vec2 Resolve(const Rect& parentRect, bool& changed) const;
     void Remember(Vec2 local, Vec2 reference) const;
+    // PlaceIn for a rect transform that is not a screen canvas, telling as Resolve does.
+    Placement Place(const Rect& parentRect, bool& changed) const;
 
     Vec2 anchoredPosition_;
     // What the last Resolve left (both positions start at zero), to tell which of the two
@@ -105,10 +111,12 @@ private:
     mutable Vec2 resolvedReference_;
     mutable bool resolved_ = false;
 
+    // Counts the calls of Remember: what the last Resolve left changes only through it.
+    mutable std::uint64_t remembered_ = 0;
+
     struct RectKey {
-        Vec2 anchorMin, anchorMax, sizeDelta, pivot, anchored, resolvedLocal, resolvedAnchored,
-            resolvedReference;
-        std::uint32_t resolved;
+        Vec2 anchorMin, anchorMax, sizeDelta, pivot, anchored;
+        std::uint64_t remembered;
     };
     mutable RectKey rectKey_{};
     // Kept with the world map, and valid with it.

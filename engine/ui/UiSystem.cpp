@@ -59,6 +59,11 @@ void Send(GameObject* target, const char* what, F&& call) {
     }
 }
 
+// Maps every point to the same one: a product with it does too, whatever the finite map.
+bool FlattensToAPoint(const Affine2D& m) {
+    return m.a == 0 && m.b == 0 && m.c == 0 && m.d == 0;
+}
+
 Rect BoundsOf(const Affine2D& m, const Rect& r) {
     const Vec2 corners[4] = {m.Apply(r.min()), m.Apply({r.xMin(), r.yMax()}), m.Apply(r.max()),
                              m.Apply({r.xMax(), r.yMin()})};
@@ -194,11 +199,14 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
         KindOf(*transform) == kRect ? static_cast<RectTransform*>(transform) : nullptr;
     const bool screenCanvas = rt && hasCanvas && !above.underCanvas;
     // Placing a rect transform also brings its anchored and local positions in step, as every
-    // read of one does, so each one on the way is placed even where nothing is listed.
+    // read of one does, so each one on the way is placed even where nothing is listed. With
+    // nothing to list here and nothing below, that is all the rest would do.
+    if (graphicCount == 0 && object.childCount() == 0) {
+        if (rt && !screenCanvas) rt->KeepInStep(above.rect);
+        return;
+    }
     const RectTransform::Placement placed =
         rt ? rt->PlaceIn(above.rect, screenCanvas) : RectTransform::Placement{};
-    // Nothing to list here and nothing below: the rest decides nothing.
-    if (graphicCount == 0 && object.childCount() == 0) return;
 
     Context here = above;
     if (rt) {
@@ -217,6 +225,12 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
     here.alpha = (groupsRestart ? 1.0f : above.alpha) * groupAlpha;
     here.blocksRaycasts = (groupsRestart || above.blocksRaycasts) && groupBlocks;
     if (receiver) here.ignoreReversed = receiver->ignoreReversedGraphics;
+    if (hitsOnly_ && here.underCanvas && FlattensToAPoint(here.world)) {
+        // A popup scaled away to nothing: every map below is as flat (under a canvas no screen
+        // canvas starts afresh), so nothing here or below can be hit.
+        KeepInStepBelow(object, here.rect);
+        return;
+    }
 
     if (graphicCount > std::size(graphics) && rt) {
         for (const auto& owned : object.components()) {
@@ -229,6 +243,17 @@ void UiSystem::Visit(GameObject& object, const Context& above) {
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
         if (GameObject& child = *object.child(i); Walked(child)) Visit(child, here);
+}
+
+void UiSystem::KeepInStepBelow(const GameObject& object, const Rect& rect) {
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        const GameObject& child = *object.child(i);
+        if (!Walked(child)) continue;
+        Transform* t = child.transform();
+        const Rect own = KindOf(*t) == kRect ? static_cast<RectTransform*>(t)->KeepInStep(rect)
+                                             : RectTransform::kCenteredCanvasRect;
+        KeepInStepBelow(child, own);
+    }
 }
 
 void UiSystem::AddElement(Graphic& graphic, const Context& here) {

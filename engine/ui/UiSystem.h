@@ -80,6 +80,9 @@ private:
     // An active object that is not being destroyed, and what is under it.
     void Visit(GameObject& object, const Context& above);
     void AddElement(Graphic& graphic, const Context& here);
+    // What a walk does below an object where nothing can be listed: each rect transform
+    // brought in step in the rect it anchors in, as placing it does.
+    void KeepInStepBelow(const GameObject& object, const Rect& rect);
     // A table by type slot: this runs for every component of every object on each walk.
     std::uint8_t KindOf(const Component& component) {
         const std::uint32_t slot = component.type().slot;

@@ -18,16 +18,19 @@ void MainThreadDispatcher::Init() {
 void MainThreadDispatcher::AddJob(Action newJob) {
     std::lock_guard lock(mutex_);
     _jobs.push_back(std::move(newJob));
+    queued_.store(_jobs.size(), std::memory_order_release);
 }
 
 void MainThreadDispatcher::Update() {
     for (;;) {
+        if (queued_.load(std::memory_order_acquire) == 0) return;
         Action job;
         {
             std::lock_guard lock(mutex_);
             if (_jobs.empty()) return;
             job = std::move(_jobs.front());
             _jobs.pop_front();
+            queued_.store(_jobs.size(), std::memory_order_release);
         }
         if (job) job();  // an error leaves this loop; the engine logs it
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -34,6 +36,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<Action> _jobs;
+    // _jobs.size(), written under the lock: most frames find nothing and need not take it.
+    std::atomic<std::size_t> queued_{0};
 };
 
 }  // namespace game

@@ -44,7 +44,8 @@ void PomsyGameController::OnDestroy() { voice_.Release(); }
 
 void PomsyGameController::Update() {
     actionTime += engine::Time::deltaTime();
-    if (engine::Input::GetMouseButton(0)) actionTime = 0;
+    if (!input_) input_ = &engine::Input::For(gameObject()->world());
+    if (input_->pointerHeld()) actionTime = 0;
     if (actionTime > waitSeconds) {
         actionTime = 0;
         StartMyCoroutine(What());

@@ -13,6 +13,10 @@
 #include "game/app/VoicedSource.h"
 #include "engine/core/PerRunRef.h"
 
+namespace engine {
+class Input;
+}  // namespace engine
+
 namespace game {
 
 // The guide character of a level: greets the child when the level begins, cheers at the
@@ -106,6 +110,8 @@ private:
 
     // Owns the voice's routing: follows language changes until the guide is destroyed.
     VoicedSource voice_;
+    // The world's input, looked up on the first update instead of at every one.
+    engine::Input* input_ = nullptr;
 };
 
 }  // namespace game

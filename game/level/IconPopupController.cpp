@@ -44,7 +44,11 @@ void IconPopupController::Update() {
         counter = 0;
         return;
     }
-    auto* level = engine::FindObjectOfType<Level>();
+    // The level found at Init, while it is on show: searching the scene every frame of the
+    // flight finds the same one.
+    Level* level = level_.get();
+    if (!level || !level->gameObject()->activeInHierarchy())
+        level = engine::FindObjectOfType<Level>();
     auto* panel = level ? level->Panel.get() : nullptr;
     if (!panel) return;
 

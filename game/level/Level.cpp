@@ -74,7 +74,8 @@ void Level::OnDestroy() {
 }
 
 void Level::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) StartCoroutine(BackToMainMenu());
+    if (!input_) input_ = &engine::Input::For(gameObject()->world());
+    if (input_->keyDownThisFrame(engine::KeyCode::Escape)) StartCoroutine(BackToMainMenu());
     // Every end-of-level object caught (or there were none): back to the menu. Once is
     // enough; the scene goes with the load.
     if (_EndLevel && _FinalCount == 0 && !returningToMenu_) {

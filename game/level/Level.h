@@ -20,6 +20,10 @@
 #include "game/level/LevelRecords.h"
 #include "game/menu/LinkSettings.h"
 
+namespace engine {
+class Input;
+}  // namespace engine
+
 namespace game {
 
 class AnimalClick;
@@ -121,6 +125,9 @@ public:
     // Where the arrow leads: the next level, or the menu after the last one.
     std::string NavigationTarget() const;
 
+    // The open popup: null when there is none or it has finished its flight.
+    game::IconPopupController* LivePopup() const;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -134,8 +141,6 @@ private:
     // Sets off the shutter, the spoken name and the popup's closing timer of a find.
     void StartFindSounds(const std::vector<Clip>& playClips, engine::AudioSource* source);
     void ShowPopup(AnimalObject& item);
-    // The open popup: null when there is none or it has finished its flight.
-    game::IconPopupController* LivePopup() const;
     void RemoveTapButtons(const std::vector<AnimalClick*>& finders, const std::string& name,
                           bool isRemoButtonAfterClick);
     void CountRemaining();
@@ -149,6 +154,8 @@ private:
     bool waitingForMiniGame_ = false;
     // The return to the menu after the last end-of-level object has been started.
     bool returningToMenu_ = false;
+    // The world's input, looked up on the first update instead of at every one.
+    engine::Input* input_ = nullptr;
 };
 
 }  // namespace game

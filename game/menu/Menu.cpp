@@ -57,7 +57,8 @@ void Menu::Awake() {
 }
 
 void Menu::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+    if (!input_) input_ = &engine::Input::For(gameObject()->world());
+    if (input_->keyDownThisFrame(engine::KeyCode::Escape)) engine::Application::Quit();
 }
 
 engine::Routine Menu::Zastavka() {

@@ -12,6 +12,10 @@
 #include "engine/platform/DateTime.h"
 #include "game/app/SceneType.h"
 
+namespace engine {
+class Input;
+}  // namespace engine
+
 namespace game {
 
 // The menu's controller: loads the volumes when the menu comes up, shows the splash on the
@@ -57,6 +61,8 @@ private:
     static engine::DateTime Now();
 
     bool loading_ = false;
+    // The world's input, looked up on the first update instead of at every one.
+    engine::Input* input_ = nullptr;
 };
 
 }  // namespace game

@@ -59,7 +59,8 @@ void MiniGameForBothroom::Caught(engine::Transform* caught) { _caughtTransform =
 
 void MiniGameForBothroom::Update() {
     if (!started_ || _isComplete || _frogAttacking) return;
-    if (!engine::Input::GetMouseButtonDown(0)) return;
+    if (!input_) input_ = &engine::Input::For(gameObject()->world());
+    if (!input_->pointerDownThisFrame()) return;
     _frogAttacking = true;
     StartCoroutine(Attack());
 }

@@ -14,6 +14,10 @@
 #include "game/level/MiniGame.h"
 #include "game/minigames/Dragonfly.h"
 
+namespace engine {
+class Input;
+}  // namespace engine
+
 namespace game {
 
 // The tongue-catch game: dragonflies cross the screen, every tap shoots the frog's tongue
@@ -66,6 +70,8 @@ private:
 
     // Taps count only once the level has started the game.
     bool started_ = false;
+    // The world's input, looked up on the first update instead of at every one.
+    engine::Input* input_ = nullptr;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -224,6 +225,37 @@ TEST_F(OggVorbisHeaderTest, ADamagedSetupHeaderNeverCrashesAClip) {
     // Most damage is in codebooks the stream reader walks: some must reach each outcome.
     EXPECT_GT(opened, 0);
     EXPECT_GT(silent, 0);
+}
+
+// The reader keeps what it found in the setup headers it read last. A header read after an
+// intact one that differs from it anywhere must read as it does on its own (here, on a thread
+// of its own that has read nothing before).
+TEST_F(OggVorbisHeaderTest, ASetupHeaderReadBeforeDecidesNothingForAnotherOne) {
+    const Bytes whole = ReadBytes(kSource / "tests/audio/fixtures/tone_mono_22050.ogg");
+    const std::vector<std::size_t> pages = PageStarts(whole);
+    ASSERT_GE(pages.size(), 3u);
+    const std::size_t setup = pages[1], body = setup + 27 + whole[setup + 26];
+    using Header = std::optional<engine::OggVorbisHeader>;
+    auto same = [](const Header& a, const Header& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->sampleRate == b->sampleRate && a->channels == b->channels &&
+                       a->frames == b->frames));
+    };
+    int declined = 0;
+    for (std::size_t at = body; at < PageEnd(whole, setup); at += 5) {
+        SCOPED_TRACE(at);
+        Bytes bytes = whole;
+        bytes[at] ^= 0x21;
+        Reseal(bytes, setup);
+        ASSERT_TRUE(engine::ReadOggVorbisHeader(whole.data(), whole.size()));
+        const Header after = engine::ReadOggVorbisHeader(bytes.data(), bytes.size());
+        Header alone;
+        std::thread([&] { alone = engine::ReadOggVorbisHeader(bytes.data(), bytes.size()); })
+            .join();
+        EXPECT_TRUE(same(after, alone));
+        declined += !alone;
+    }
+    EXPECT_GT(declined, 0);
 }
 
 }  // namespace

@@ -152,9 +152,24 @@ TEST(ContentLimits, TheContentFolderIsFollowedWhereverItsNameLeadsNow) {
         std::ofstream(base / "pack/a.json") << "first";
         std::ofstream(base / "second/a.json") << "second";
         const std::string root = (base / "pack").string();
+        // The file as a look-up by its full name sees it, as the asset cache hands it on.
+        auto seen = [&] {
+            struct stat info {};
+            EXPECT_EQ(::stat((base / "pack/a.json").c_str(), &info), 0);
+            return engine::ContentFileStamp{0, 0, static_cast<std::int64_t>(info.st_ino),
+                                            static_cast<std::int64_t>(info.st_dev)};
+        };
         std::string error;
         EXPECT_EQ(engine::ReadContentFile(root, "a.json", error).value_or(error), "first");
+        const auto before = seen();
+        EXPECT_EQ(engine::ReadContentFile(root, "a.json", error, engine::ContentLimits::kJsonBytes,
+                                          &before).value_or(error), "first");
         c.change(base);
+        // Told of the file the name leads to now, the reader must not take the one the folder
+        // it kept from before holds.
+        const auto after = seen();
+        EXPECT_EQ(engine::ReadContentFile(root, "a.json", error, engine::ContentLimits::kJsonBytes,
+                                          &after).value_or(error), "second");
         EXPECT_EQ(engine::ReadContentFile(root, "a.json", error).value_or(error), "second");
     }
     fs::remove_all(base);

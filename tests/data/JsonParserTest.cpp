@@ -6,6 +6,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/data/JsonParser.h"
 #include "engine/data/JsonTree.h"
@@ -58,13 +60,17 @@ std::optional<Json> General(std::string_view text) {
 // up, Parse still gives that document or that parser's error.
 TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
     struct Case {
-        const char* label;
+        std::string label;
         std::string text;
         bool quick;           // read by the quick reader, not left to the general parser
         bool beyond = false;  // refused for its nesting, which the library would read
     };
     const std::string deep = std::string(256, '[') + std::string(256, ']');
-    const Case cases[] = {
+    auto indented = [](std::size_t spaces) {
+        const std::string indent = "\n" + std::string(spaces, ' ');
+        return "{" + indent + "\"a\":" + indent + "[1," + indent + "2]" + indent + "}";
+    };
+    std::vector<Case> cases = {
         {"objects keep file order", R"({"b": 1, "a": [true, false, null], "c": {}})", true},
         {"a key given twice", R"({"a": 1, "b": 2, "a": {"x": [3]}})", true},
         {"integers by sign", "[0, -0, 7, -7, 18446744073709551615, -9223372036854775808]", true},
@@ -75,6 +81,10 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
         {"a byte order mark and spacing", "\xef\xbb\xbf \t\r\n{ \"a\" :\n[ 1 , 2 ] }\n", true},
         {"nesting at the limit", deep, true},
         {"scalars at the top", "\"text\"", true},
+        {"indentation at block edges", "[" + indented(15) + "," + indented(16) + "," +
+                                           indented(17) + "," + indented(40) + "]", true},
+        {"doubles read exactly", "[3.14159, 1e-5, 123456.789e-3, 0.30000000000000004, "
+                                 "2.2250738585072014e-308, -0.0, 5e-324, 9007199254740993.0]", true},
         // Left to the general parser: what it makes of them differs or is an error.
         {"an integer too large", "18446744073709551616", false},
         {"a negative integer too large", "-9223372036854775809", false},
@@ -88,6 +98,7 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
         {"a high surrogate alone", R"(["\uD83Dx"])", false},
         {"a bad escape", R"(["\x"])", false},
         {"a control character", "[\"a\tb\"]", false},
+        {"a cut long string", "[\"" + std::string(40, 'x'), false},
         {"broken UTF-8", "[\"\xc3\x28\"]", false},
         {"an encoded surrogate", "[\"\xed\xa0\x80\"]", false},
         {"an overlong encoding", "[\"\xc0\xaf\"]", false},
@@ -96,6 +107,18 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
         {"a misspelt word", "[tru]", false},
         {"a comment", "[1] // no", false},
     };
+    // Strings are scanned many bytes at a time: what ends a run of plain bytes is put before,
+    // on and after a block's edge, with more text behind it.
+    const std::pair<const char*, bool> tails[] = {
+        {"y", true},          {"\\n\\u00e9z", true}, {"\xc3\xa9\xe4\xb8\xad", true},
+        {"\x01", false},      {"\xc3\x28", false},     {"\x7f\x80", false}};
+    for (const auto& [tail, quick] : tails)
+        for (std::size_t plain : {15, 16, 17, 31, 32, 33})
+            cases.push_back({"a string of " + std::to_string(plain) + " plain bytes, then " +
+                                 Json(tail).dump(-1, ' ', false, Json::error_handler_t::replace),
+                             "[\"" + std::string(plain, 'x') + tail + "\"]" +
+                                 std::string(16, ' '),
+                             quick});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto quick = JsonParser::QuickParse(c.text);

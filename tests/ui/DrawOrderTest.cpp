@@ -103,6 +103,8 @@ TEST(HitList, IsTheHittablePartOfTheFullList) {
     struct Change {
         const char* what;
         std::function<void(Objects&)> apply;
+        const char* nothingHitUnder = nullptr;  // an object nothing at or below can be hit
+        const char* stillHit = nullptr;         // an object that can still be hit
     };
     const std::vector<Change> changes = {
         {"as built", [](Objects&) {}},
@@ -136,6 +138,22 @@ TEST(HitList, IsTheHittablePartOfTheFullList) {
              images[1]->raycastTarget = false;
              images[4]->raycastTarget = false;
          }},
+        {"a panel scaled to nothing", [](Objects& o) { RectOf(o["Panel"])->localScale = {0, 0, 1}; },
+         "Panel", "Card"},
+        {"scaled to nothing above an inner canvas and a group ignoring it",
+         [](Objects& o) {
+             RectOf(o["Panel"])->localScale = {0, 0, 1};
+             o["Inner"]->GetComponent<CanvasGroup>()->ignoreParentGroups = true;
+         },
+         "Panel", "Card"},
+        // A screen canvas ignores the transforms above it.
+        {"a plain root scaled to nothing above a screen canvas",
+         [](Objects& o) {
+             GameObject* hidden = o["Back"]->world().CreateObject("Hidden");
+             hidden->transform()->localScale = {0, 0, 1};
+             o["Back"]->transform()->SetParent(hidden->transform(), false);
+         },
+         nullptr, "Backdrop"},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -167,6 +185,18 @@ TEST(HitList, IsTheHittablePartOfTheFullList) {
         for (const auto& e : ui.Refresh())
             if (e.hittable) expected.push_back(e);
         ASSERT_FALSE(expected.empty());
+        auto hit = [&](const char* name) {
+            for (const auto& e : expected)
+                for (GameObject* at = e.graphic->gameObject(); at; at = at->parent())
+                    if (at == o[name]) return true;
+            return false;
+        };
+        if (change.nothingHitUnder) {
+            EXPECT_FALSE(hit(change.nothingHitUnder));
+        }
+        if (change.stillHit) {
+            EXPECT_TRUE(hit(change.stillHit));
+        }
         std::vector<Vec2> points;
         std::vector<const Graphic*> tapped;  // what a tap at each point hits, by the full list
         for (const auto& e : ui.elements()) {
@@ -190,5 +220,68 @@ TEST(HitList, IsTheHittablePartOfTheFullList) {
             const Vec2 p = hits[i].bounds.center();
             EXPECT_EQ(hits[i].toLocal.Apply(p), expected[i].toLocal.Apply(p));
         }
+    }
+}
+
+// A walk brings every rect transform's two positions in step, also where nothing can be
+// listed: when that happens decides which of them counts as written since. Each kind of walk
+// must leave the positions that reading each rect transform's anchored position, from the
+// top down, leaves.
+TEST(HitList, BringsPositionsInStepLikeTheFullWalk) {
+    struct Hidden {
+        const char* what;
+        std::function<void(GameObject& popup)> hide;
+    };
+    const std::vector<Hidden> ways = {
+        {"shown", [](GameObject&) {}},
+        {"scaled to nothing", [](GameObject& p) { RectOf(&p)->localScale = {0, 0, 1}; }},
+        {"taps let through",
+         [](GameObject& p) { p.AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+    };
+    for (const Hidden& way : ways) {
+        SCOPED_TRACE(way.what);
+        enum Walk { kFull, kHits, kReads };
+        std::vector<float> left[3];
+        for (int kind : {kFull, kHits, kReads}) {
+            TestWorld tw;
+            GameObject* canvas = CreateUiObject(tw, "Canvas");
+            canvas->AddComponent<Canvas>();
+            GameObject* popup = CreateUiObject(tw, "Popup", canvas);
+            GameObject* box = CreateUiObject(tw, "Box", popup);
+            GameObject* plain = tw->CreateObject("Plain", box);
+            GameObject* leaf = CreateUiObject(tw, "Leaf", plain);
+            GameObject* spacer = CreateUiObject(tw, "Spacer", box);  // nothing drawn
+            GameObject* button = CreateButton(tw, "Button", {0, 0}, box);
+            const std::vector<GameObject*> placed{box, leaf, spacer, button};
+            for (GameObject* o : placed) {
+                RectOf(o)->anchorMin = {0.2f, 0.3f};
+                RectOf(o)->anchorMax = {0.6f, 0.9f};
+                RectOf(o)->SetAnchoredPosition({4, 6});
+            }
+            way.hide(*popup);
+            UiSystem& ui = UiSystem::Of(tw.world());
+            auto walk = [&] {
+                if (kind == kFull) ui.Refresh();
+                if (kind == kHits) ui.RefreshHits();
+                if (kind == kReads)
+                    for (GameObject* o : {canvas, popup, box, leaf, spacer, button})
+                        (void)RectOf(o)->anchoredPosition();
+            };
+            walk();
+            // Local positions written, and a walk takes them as written; then the rects they
+            // anchor in change, and what was taken as written stays where it is.
+            for (GameObject* o : placed) o->transform()->localPosition.x += 25;
+            walk();
+            RectOf(popup)->sizeDelta = {640, 300};
+            for (GameObject* o : placed) RectOf(o)->sizeDelta.y += 10;
+            walk();
+            for (GameObject* o : placed) {
+                const Vec2 anchored = RectOf(o)->anchoredPosition();
+                const Vec3 local = o->transform()->localPosition;
+                left[kind].insert(left[kind].end(), {anchored.x, anchored.y, local.x, local.y});
+            }
+        }
+        EXPECT_EQ(left[kFull], left[kReads]);
+        EXPECT_EQ(left[kHits], left[kReads]);
     }
 }

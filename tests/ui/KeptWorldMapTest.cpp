@@ -127,6 +127,23 @@ TEST(KeptWorldMapTest, EveryWayOfMovingSomethingIsSeenByTheNextRead) {
              s.tw.Frame();  // gone at the end of the frame
          }},
         {"a frame", [](Scene& s) { s.tw.Frame(); }},
+        // Reads that bring positions in step without keeping anything.
+        {"own position written, then the anchored position read",
+         [](Scene& s) {
+             s.leaf->transform()->localPosition.x += 5;
+             (void)RectOf(s.leaf)->anchoredPosition();
+         }},
+        {"the parent resizes, then the child's anchored position is read",
+         [](Scene& s) {
+             RectOf(s.holder)->sizeDelta = {500, 90};
+             (void)RectOf(s.leaf)->anchoredPosition();
+         }},
+        {"own position written, then a grandparent resizes",
+         [](Scene& s) {
+             s.leaf->transform()->localPosition.x += 5;
+             (void)Reads(s.leaf);
+             RectOf(s.panel)->sizeDelta = {40, 20};
+         }},
         // What a sibling's read keeps after the hierarchy changed elsewhere must not stand
         // for an ancestor that moves after it.
         {"a component added elsewhere, a child read, then its parent moves",

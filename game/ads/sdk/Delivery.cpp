@@ -139,6 +139,14 @@ bool QueuedDelivery::TakeDue(const Duration* limit, Task& task) {
 }
 
 std::size_t QueuedDelivery::AdvanceTo(Duration time) {
+    {
+        // The usual frame: nothing comes due, and one look under the lock moves the clock.
+        std::lock_guard lock(mutex_);
+        if (tasks_.Empty() || tasks_.NextDue() > time) {
+            if (time > now_) now_ = time;
+            return 0;
+        }
+    }
     std::size_t ran = 0;
     Task task;
     while (TakeDue(&time, task)) {

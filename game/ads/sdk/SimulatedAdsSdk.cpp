@@ -1,5 +1,6 @@
 #include "game/ads/sdk/SimulatedAdsSdk.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -137,6 +138,7 @@ public:
                 card.closeHint = std::string(SimulatedAdsSdk::kTestCardCloseHint);
                 card.offersReward = shown.kind != AdKind::Interstitial;
                 card_ = ShownCard{std::move(card), ad, delivery_->Now()};
+                cardShowing_.store(true, std::memory_order_release);
             }
         }
         if (failure) {
@@ -148,6 +150,7 @@ public:
         std::optional<ShownCard> dropped;  // released outside the lock
         std::lock_guard lock(mutex_);
         if (card_ && card_->ad.get() == &ad) dropped = std::exchange(card_, std::nullopt);
+        cardShowing_.store(card_.has_value(), std::memory_order_release);
     }
 
     std::optional<SimulatedAdsSdk::TestCard> CurrentCard() const {
@@ -156,12 +159,15 @@ public:
         return card_->card;
     }
 
+    bool CardShowing() const { return cardShowing_.load(std::memory_order_acquire); }
+
     bool CloseCard() {
         std::optional<ShownCard> closing;
         {
             std::lock_guard lock(mutex_);
             if (!card_) return false;
             closing = std::exchange(card_, std::nullopt);
+            cardShowing_.store(false, std::memory_order_release);
         }
         const bool earned = delivery_->Now() - closing->shownAt >= options_.rewardAfter;
         delivery_->Post(Duration::zero(),
@@ -199,6 +205,8 @@ private:
     bool initialized_ = false;
     Duration initializedAt_{};
     std::optional<ShownCard> card_;
+    // card_.has_value(), written under the lock: a look that needs no copy of the card.
+    std::atomic<bool> cardShowing_{false};
     std::uint64_t lastCardId_ = 0;
 };
 
@@ -248,6 +256,10 @@ std::thread::id SimulatedAdsSdk::WorkerThreadId() const {
 
 std::optional<SimulatedAdsSdk::TestCard> SimulatedAdsSdk::CurrentCard() const {
     return simulator_->CurrentCard();
+}
+
+bool SimulatedAdsSdk::CardShowing() const {
+    return simulator_->CardShowing();
 }
 
 bool SimulatedAdsSdk::CloseCard() {

@@ -81,6 +81,8 @@ public:
     std::thread::id WorkerThreadId() const;
 
     std::optional<TestCard> CurrentCard() const;
+    // Whether CurrentCard() has a card, without copying it.
+    bool CardShowing() const;
     // Takes the card off the screen; the ad's reward (if earned) and its closed event follow
     // through the delivery. Returns false when no card is showing.
     bool CloseCard();

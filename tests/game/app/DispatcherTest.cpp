@@ -36,6 +36,12 @@ TEST_F(DispatcherTest, RunsJobsInOrderAndJobsAddedWhileDraining) {
     EXPECT_EQ(ran, (std::vector<std::string>{"A", "B", "C", "B2"}));
     tw.Frame();  // an empty queue does nothing
     EXPECT_EQ(ran.size(), 4u);
+    // A frame that found the queue empty does not keep later jobs waiting.
+    dispatcher->AddJob([&] { ran.push_back("D"); });
+    EXPECT_EQ(dispatcher->PendingJobs(), 1u);
+    tw.Frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "B", "C", "B2", "D"}));
+    EXPECT_EQ(dispatcher->PendingJobs(), 0u);
 }
 
 TEST_F(DispatcherTest, AThrowingJobEndsTheFramesDrainAndKeepsTheRest) {

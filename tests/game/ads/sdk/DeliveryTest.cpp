@@ -61,6 +61,7 @@ TEST(QueuedDeliveryTest, RunsWhatHasComeDueOnlyWhenItsClockIsMovedOn) {
     EXPECT_TRUE(ran.empty()) << "nothing runs inside the call that posts";
 
     EXPECT_EQ(delivery.AdvanceTo(99ms), 0u);
+    EXPECT_EQ(delivery.Now(), Delivery::Duration(99ms)) << "the clock moves with nothing due";
     EXPECT_EQ(delivery.AdvanceBy(151ms), 4u);
     EXPECT_EQ(ran, (std::vector<std::string>{"init", "init 2", "nested at 200", "load"}));
     EXPECT_EQ(delivery.Now(), Delivery::Duration(250ms));

@@ -322,11 +322,13 @@ TEST(SimulatedAdsSdkTest, ShownInterstitialIsAClosableTestCard) {
     Inbox<int> closed;
     ad->FullScreenContentClosed().Subscribe([&] { closed.Push(1); });
     EXPECT_FALSE(sdk.CurrentCard().has_value());
+    EXPECT_FALSE(sdk.CardShowing());
 
     ad->Show();
 
     auto card = sdk.CurrentCard();
     ASSERT_TRUE(card.has_value());
+    EXPECT_TRUE(sdk.CardShowing());
     EXPECT_EQ(card->kind, AdKind::Interstitial);
     EXPECT_EQ(card->adUnitId, "level-end");
     EXPECT_EQ(card->label, "Advertisement \u2014 test card");
@@ -336,6 +338,7 @@ TEST(SimulatedAdsSdkTest, ShownInterstitialIsAClosableTestCard) {
     // Closable at once: no minimum time on screen.
     EXPECT_TRUE(sdk.CloseCard());
     EXPECT_FALSE(sdk.CurrentCard().has_value());
+    EXPECT_FALSE(sdk.CardShowing());
     ASSERT_TRUE(closed.WaitFor(1));
     EXPECT_EQ(closed.Threads()[0], sdk.WorkerThreadId());
     EXPECT_FALSE(sdk.CloseCard());
@@ -398,6 +401,7 @@ TEST(SimulatedAdsSdkTest, ShowFailsWhileAnotherCardIsUpOrWhenTheUnitIsSetToFail)
     EXPECT_EQ(failures.Values()[0].ToString(),
               "AnotherAdShowing: an ad of unit 'first' is showing");
     EXPECT_EQ(sdk.CurrentCard()->adUnitId, "first");
+    EXPECT_TRUE(sdk.CardShowing()) << "a refused show leaves the card up";
 
     ASSERT_TRUE(sdk.CloseCard());
     refusing->Show();
@@ -486,6 +490,7 @@ TEST(SimulatedAdsSdkTest, DestroyingAShowingAdTakesItsCardDownWithoutAClosedEven
     ad->Destroy();
 
     EXPECT_FALSE(sdk.CurrentCard().has_value());
+    EXPECT_FALSE(sdk.CardShowing());
     EXPECT_FALSE(sdk.CloseCard());
     EXPECT_FALSE(ad->CanShow());
     Drain(sdk);
