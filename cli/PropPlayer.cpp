@@ -103,13 +103,14 @@ std::optional<PropPlayer::Choice> PropPlayer::OpenerOf(
     }
     for (game::ShowOtherObject* prop : props) {
         GameObject* own = prop->gameObject();
-        if (!Usable(*own) || Within(&target, own)) continue;
+        if (Within(&target, own)) continue;
         bool helps = false;
         if (!target.activeInHierarchy())
             helps = ShowsAny(*prop, &target);
         else if (cover)
             helps = HidesAny(*prop, cover);
-        if (!helps) continue;
+        // Whether its button takes a tap is the dearer question: asked of the props that help.
+        if (!helps || !Usable(*own)) continue;
         if (auto point = reach(*own)) return Choice{own, *point};
     }
     return std::nullopt;

@@ -41,6 +41,18 @@ AnimationCurve TwoKeys(float t0, float v0, float t1, float v1, float tangent) {
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
     for (std::size_t i = 0; i < keys_.size(); ++i) CheckKey(keys_[i], i);
     std::stable_sort(keys_.begin(), keys_.end(), EarlierTime);
+    MakeSegments();
+}
+
+void AnimationCurve::MakeSegments() {
+    segments_.clear();
+    for (std::size_t i = 0; i + 1 < keys_.size(); ++i) {
+        const Keyframe& a = keys_[i];
+        const Keyframe& b = keys_[i + 1];
+        segments_.push_back({a.time, b.time, static_cast<double>(b.time) - a.time, a.value,
+                             a.outTangent, b.value, b.inTangent,
+                             std::isinf(a.outTangent) || std::isinf(b.inTangent)});
+    }
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -61,15 +73,21 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     const auto at = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierTime);
     const auto index = at - keys_.begin();
     keys_.insert(at, key);
+    MakeSegments();
     return static_cast<int>(index);
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys_.size() < 2) return keys_.empty() ? 0.0f : keys_.front().value;
+    std::uint32_t segment = 0;
+    return Evaluate(time, segment);
+}
+
+float AnimationCurve::Evaluate(float time, std::uint32_t& segment) const {
+    if (segments_.empty()) return keys_.empty() ? 0.0f : keys_.front().value;
     double t = time;
     // Inside the keyed span (the usual case) first; NaN fails both tests.
-    if (t >= keys_.front().time && t <= keys_.back().time)
-        return static_cast<float>(EvaluateInside(t));
+    if (t >= segments_.front().start && t <= segments_.back().end)
+        return static_cast<float>(EvaluateInside(t, segment));
     // NaN is treated as the start; infinities clamp whatever the wrap mode, as no repeat
     // of the span can be told apart there.
     if (std::isnan(time)) return keys_.front().value;
@@ -83,7 +101,7 @@ float AnimationCurve::Evaluate(float time) const {
         if (hold || std::isinf(t)) return keys_.back().value;
         t = Wrap(t);
     }
-    return static_cast<float>(EvaluateInside(t));
+    return static_cast<float>(EvaluateInside(t, segment));
 }
 
 double AnimationCurve::Wrap(double time) const {
@@ -101,26 +119,33 @@ double AnimationCurve::Wrap(double time) const {
     return start + u;
 }
 
-double AnimationCurve::EvaluateInside(double time) const {
-    // The first key later than `time`: the segment is the one that ends at it. At a key's
-    // exact time that key starts the segment, so jumps take effect at their time.
-    const auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                        [](double t, const Keyframe& k) { return t < k.time; });
-    if (right == keys_.end()) return keys_.back().value;
-    if (right == keys_.begin()) return keys_.front().value;
-    const Keyframe& a = *(right - 1);
-    const Keyframe& b = *right;
-    if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
+double AnimationCurve::EvaluateInside(double time, std::uint32_t& segment) const {
+    // The segment that ends at the first key later than `time`. At a key's exact time that
+    // key starts the segment, so jumps take effect at their time; a segment between keys at
+    // one time is never the one.
+    if (time >= segments_.back().end) return keys_.back().value;
+    std::size_t at = segment;
+    if (!(at < segments_.size() && segments_[at].start <= time && time < segments_[at].end)) {
+        const auto right =
+            std::upper_bound(segments_.begin(), segments_.end(), time,
+                             [](double t, const Segment& s) { return t < s.start; });
+        if (right == segments_.begin()) return keys_.front().value;
+        at = static_cast<std::size_t>(right - segments_.begin()) - 1;
+        segment = static_cast<std::uint32_t>(at);
+    }
+    const Segment& g = segments_[at];
+    if (g.step) return g.leftValue;
 
-    const double dt = static_cast<double>(b.time) - a.time;
-    const double s = (time - a.time) / dt;
+    const double dt = g.span;
+    const double s = (time - g.start) / dt;
     const double s2 = s * s;
     const double s3 = s2 * s;
     const double h00 = 2 * s3 - 3 * s2 + 1;
     const double h10 = s3 - 2 * s2 + s;
     const double h01 = -2 * s3 + 3 * s2;
     const double h11 = s3 - s2;
-    return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+    return h00 * g.leftValue + h10 * dt * g.leftTangent + h01 * g.rightValue +
+           h11 * dt * g.rightTangent;
 }
 
 }  // namespace engine

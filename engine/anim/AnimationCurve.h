@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -41,6 +42,10 @@ public:
     static AnimationCurve Constant(float t0, float t1, float v);
 
     float Evaluate(float time) const;
+    // The same value, for a caller that samples the curve at times that move on a little at
+    // a time (an animator, frame after frame): `segment` is where the last sample fell. Any
+    // value will do; it is checked against the time before use and updated.
+    float Evaluate(float time, std::uint32_t& segment) const;
 
     // Inserts a key after any keys at the same time; returns its index.
     int AddKey(const Keyframe& key);
@@ -57,9 +62,18 @@ private:
     // Maps a time outside the keyed span (which is not empty) into it by the wrap mode of
     // that side.
     double Wrap(double time) const;
-    double EvaluateInside(double time) const;
+    double EvaluateInside(double time, std::uint32_t& segment) const;
+    void MakeSegments();
 
+    // What sampling between two neighbouring keys reads, in the doubles it is worked out in
+    // (widening a float is exact, so the results are those of the keys themselves).
+    struct Segment {
+        double start = 0, end = 0, span = 0;  // the keys' times and end - start
+        double leftValue = 0, leftTangent = 0, rightValue = 0, rightTangent = 0;
+        bool step = false;  // an infinite tangent on either side: holds the left value
+    };
     std::vector<Keyframe> keys_;
+    std::vector<Segment> segments_;  // segments_[i] runs from keys_[i] to keys_[i + 1]
 };
 
 }  // namespace engine

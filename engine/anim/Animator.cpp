@@ -138,6 +138,7 @@ void Animator::ResolveBindings() {
             if (std::find(map.begin(), map.end(), index) != map.end()) index = -1;
             map.push_back(index);
         }
+        entry.segments.assign(map.size(), 0);
     }
     // Once per controller, not on every activation; missing receivers are reported when their
     // events are raised.
@@ -167,6 +168,8 @@ void Animator::ResolveBindings() {
     fieldWrites_.clear();
     transformWrites_.clear();
     alphaWrites_.clear();
+    targets_.clear();
+    targetsEpoch_ = 0;
     values_.assign(n, 0);
     sum_.assign(n, 0);
     cover_.assign(n, 0);
@@ -284,14 +287,24 @@ void Animator::Store(Transform& t, AnimatedProperty property, float value) {
 // The last pose's values to their properties: every frame, as code may have moved an animated
 // property since (a store costs no more than a comparison).
 inline void Animator::WritePose() {
+    if (targetsEpoch_ != Transform::hierarchyEpoch()) [[unlikely]]
+        FindTargets();
+    const float* const values = values_.data();
+    for (const Target& target : targets_) *target.at = values[target.binding];
+    if (!alphaWrites_.empty()) WriteAlphas();
+}
+
+void Animator::FindTargets() {
+    targets_.clear();
     const FieldWrite* w = fieldWrites_.data();
     for (const TransformWrites& group : transformWrites_) {
         const FieldWrite* end = fieldWrites_.data() + group.end;
         if (Transform* t = group.transform.get())
-            for (; w != end; ++w) t->*w->field.vector.*w->field.component = values_[w->binding];
+            for (; w != end; ++w)
+                targets_.push_back({&(t->*w->field.vector.*w->field.component), w->binding});
         w = end;
     }
-    if (!alphaWrites_.empty()) WriteAlphas();
+    targetsEpoch_ = Transform::hierarchyEpoch();
 }
 
 void Animator::WriteAlphas() {
@@ -377,7 +390,7 @@ void Animator::ApplyPose() {
             // Mostly the clip of the same place last time: no need to look it up.
             const bool kept = poseValid_ && at < inputs_.size() &&
                               inputs_[at].sample.clip == samples[s].clip;
-            const ClipBinding* clip = nullptr;
+            ClipBinding* clip = nullptr;
             if (kept) {
                 clip = inputs_[at].clip;
             } else {
@@ -425,15 +438,19 @@ bool Animator::ApplySameClip() {
         return false;
     const AnimatorPlayback::ClipSample& sample = samples[0];
     PoseInput& last = inputs_[0];
-    const ClipBinding& clip = *last.clip;
+    ClipBinding& clip = *last.clip;
     const bool settled = sample.time >= clip.settle;
-    const PoseInput input{0, 1.0f, &clip, sample, settled ? clip.settle : sample.time};
-    if (!(last == input)) {
-        last = input;
+    const float keyTime = settled ? clip.settle : sample.time;
+    // The layer (the only one), its weight (the first layer's, 1) and the clip are those of
+    // the last input, so only the sample's weight and time can differ.
+    if (!Same(last.sample.weight, sample.weight) || !Same(last.keyTime, keyTime)) {
+        last.sample = sample;
+        last.keyTime = keyTime;
         // Only the bindings of this clip are written, so only theirs are worked out; each
         // starts from its rest value, as in Evaluate.
         float* const values = values_.data();
         const int* const map = clip.bindings.data();
+        std::uint32_t* const segments = clip.segments.data();
         const ClipCurve* const curves = sample.clip->curves.data();
         const std::size_t curveCount = sample.clip->curves.size();
         for (std::size_t c = 0; c < curveCount; ++c) {
@@ -442,10 +459,10 @@ bool Animator::ApplySameClip() {
             const float rest = bindings_[b].rest;
             float sum = 0;
             float cover = 0;
-            sum += sample.weight * curves[c].curve.Evaluate(sample.time);
+            sum += sample.weight * curves[c].curve.Evaluate(sample.time, segments[c]);
             cover += sample.weight;
             const float layerValue = sum + (1 - cover) * rest;
-            values[b] = rest + (layerValue - rest) * input.layerWeight;
+            values[b] = rest + (layerValue - rest) * last.layerWeight;
         }
     }
     posedAt_ = playback_.poseVersion();
@@ -468,6 +485,7 @@ void Animator::Evaluate(bool sameClips) {
             // each is blended as it comes, with the same arithmetic as below.
             const AnimatorPlayback::ClipSample sample = inputs_[i].sample;
             const int* const map = inputs_[i].clip->bindings.data();
+            std::uint32_t* const segments = inputs_[i].clip->segments.data();
             const ClipCurve* const curves = sample.clip->curves.data();
             const std::size_t curveCount = sample.clip->curves.size();
             for (std::size_t c = 0; c < curveCount; ++c) {
@@ -475,7 +493,7 @@ void Animator::Evaluate(bool sameClips) {
                 if (b < 0) continue;
                 float sum = 0;
                 float cover = 0;
-                sum += sample.weight * curves[c].curve.Evaluate(sample.time);
+                sum += sample.weight * curves[c].curve.Evaluate(sample.time, segments[c]);
                 cover += sample.weight;
                 const float layerValue = sum + (1 - cover) * values[b];
                 values[b] += (layerValue - values[b]) * weight;
@@ -491,6 +509,7 @@ void Animator::Evaluate(bool sameClips) {
         for (; i < inputCount && inputs_[i].layer == layer; ++i) {
             const AnimatorPlayback::ClipSample& sample = inputs_[i].sample;
             const std::vector<int>& map = inputs_[i].clip->bindings;
+            std::vector<std::uint32_t>& segments = inputs_[i].clip->segments;
             const std::vector<ClipCurve>& curves = sample.clip->curves;
             for (std::size_t c = 0; c < curves.size(); ++c) {
                 const int b = map[c];
@@ -501,7 +520,7 @@ void Animator::Evaluate(bool sameClips) {
                     cover_[b] = 0;
                     layerTouched_.push_back(b);
                 }
-                sum_[b] += sample.weight * curves[c].curve.Evaluate(sample.time);
+                sum_[b] += sample.weight * curves[c].curve.Evaluate(sample.time, segments[c]);
                 cover_[b] += sample.weight;
             }
         }
@@ -538,6 +557,7 @@ void Animator::ListWrites() {
             transformWrites_.push_back({bindings_[fieldWrites_[groupStart].binding].transform,
                                         static_cast<std::uint32_t>(fieldWrites_.size())});
     }
+    targetsEpoch_ = 0;
 }
 
 bool Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {

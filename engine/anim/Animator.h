@@ -120,6 +120,7 @@ private:
     void Evaluate(bool sameClips);
     void ListWrites();
     void WritePose();  // the touched values to their properties
+    void FindTargets();
     void WriteAlphas();
     float StandStill(float speed);  // reports a speed that cannot be played
     float Read(const Binding& b) const;
@@ -150,12 +151,14 @@ private:
     struct ClipBinding {
         std::vector<int> bindings;
         float settle = 0;
+        // Where each curve was sampled last, so that the next sample looks there first.
+        std::vector<std::uint32_t> segments;
     };
     // One clip sample that reaches a binding: what the pose of a frame is made of.
     struct PoseInput {
         int layer = 0;
         float layerWeight = 0;
-        const ClipBinding* clip = nullptr;
+        ClipBinding* clip = nullptr;
         AnimatorPlayback::ClipSample sample;
         float keyTime = 0;  // the sample's time, or the clip's settle time once past it
         bool operator==(const PoseInput& other) const;
@@ -181,6 +184,15 @@ private:
     };
     std::vector<FieldWrite> fieldWrites_;
     std::vector<TransformWrites> transformWrites_;
+    // The same writes as the floats they store into, in live transforms: found again when
+    // the lists change or the hierarchy epoch moves on. A transform goes only with its
+    // object, which moves the epoch on, so while it stands the floats found are still there.
+    struct Target {
+        float* at = nullptr;
+        int binding = 0;
+    };
+    std::vector<Target> targets_;
+    std::uint64_t targetsEpoch_ = 0;  // 0: to be found (epochs start at 1)
     std::vector<int> alphaWrites_;
     bool bindingsResolved_ = false;
     const AnimatorController* targetsReported_ = nullptr;

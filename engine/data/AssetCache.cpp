@@ -32,6 +32,13 @@ std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_v
 std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::string_view path,
                                                   Diagnostics& diagnostics, std::string& error,
                                                   const Entry*& found) {
+    // Content spells paths as the cache keeps them, normalised, and normalising a normal
+    // path gives it back: an asset found under the path as written is the one it names.
+    if (auto it = entries_.find(KeyView(type, path)); it != entries_.end() && Fresh(it->second)) {
+        found = &it->second;
+        error = it->second.error;
+        return it->second.asset;
+    }
     std::string_view filePart = path, part;
     if (auto hash = path.find('#'); hash != std::string_view::npos) {
         filePart = path.substr(0, hash);
@@ -39,9 +46,11 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
     }
     auto normal = NormalizeContentPath(filePart, error);
     if (!normal) return nullptr;
-    std::string name = part.empty() ? *normal : *normal + "#" + std::string(part);
+    std::string withPart;
+    if (!part.empty()) withPart = *normal + "#" + std::string(part);
+    std::string& name = part.empty() ? *normal : withPart;
     if (auto it = entries_.find(KeyView(type, name)); it != entries_.end()) {
-        if (!it->second.kept || Unchanged(it->second)) {
+        if (Fresh(it->second)) {
             found = &it->second;
             error = it->second.error;
             return it->second.asset;
@@ -71,7 +80,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
         if (loader->kept && !thorough_) stamp = found;
         entry.kept = stamp.has_value();
         const std::size_t problems = diagnostics.count();
-        loading_.emplace(type, name);
+        loading_.emplace(type, name);  // a view of `name`, which outlives the load
         building_.push_back(&entry);
         AssetSource source(*this, diagnostics, *normal, std::string(part), found);
         std::string reason;
@@ -82,7 +91,7 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
             reason = e.what();
         }
         building_.pop_back();
-        loading_.erase(loading_.find(KeyView(type, name)));
+        loading_.erase(KeyView(type, name));
         if (!entry.asset)
             entry.error = "unreadable asset '" + name + "': " +
                           (reason.empty() ? std::string("its loader gave nothing") : reason);
@@ -113,6 +122,10 @@ AssetCache::FileStamp AssetCache::StampOf(const struct ::stat& info) {
     stamp.inode = static_cast<std::int64_t>(info.st_ino);
     stamp.device = static_cast<std::int64_t>(info.st_dev);
     return stamp;
+}
+
+bool AssetCache::Fresh(const Entry& entry) const {
+    return !entry.kept || Unchanged(entry);
 }
 
 bool AssetCache::Unchanged(const Entry& entry) const {

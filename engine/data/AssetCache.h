@@ -133,17 +133,19 @@ private:
     std::shared_ptr<const void> LoadEntry(std::type_index type, std::string_view path,
                                           Diagnostics& diagnostics, std::string& error,
                                           const Entry*& entry);
+    // Whether an entry may be given again: all but a kept asset whose files changed.
+    bool Fresh(const Entry& entry) const;
     bool Unchanged(const Entry& entry) const;
 
     std::string root_;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
     // An asset that refers to itself, directly or not, is an error.
-    std::unordered_set<Key, KeyHash, KeyEqual> loading_;
+    std::unordered_set<KeyView, KeyHash, KeyEqual> loading_;
     bool thorough_ = false;
     std::unordered_map<Key, FileFacts, KeyHash, KeyEqual> facts_;
     std::vector<Entry*> building_;  // the assets being loaded, innermost last
-    std::string variantFolder_;   // "audio/voice/", or empty: nothing deferred
-    std::string currentVariant_;  // "en/"
+    std::string variantFolder_;     // "audio/voice/", or empty: nothing deferred
+    std::string currentVariant_;    // "en/"
     // Where each listed asset came from; an entry goes with its asset.
     std::unordered_map<const void*, std::string> paths_;
 };

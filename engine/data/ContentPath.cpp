@@ -33,6 +33,17 @@ std::optional<std::string> NormalizeContentPath(std::string_view path, std::stri
         error = "path " + quoted() + " is not relative to the content folder (use '/')";
         return std::nullopt;
     }
+    // Paths in content are nearly always normal already ("sprites/ui/star.png"): no empty,
+    // "." or ".." part. Such a path is its own normal form.
+    bool normalAlready = true;
+    for (std::size_t start = 0; start <= path.size() && normalAlready;) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        normalAlready = !part.empty() && part != "." && part != "..";
+        start = end + 1;
+    }
+    if (normalAlready) return std::string(path);
     std::string normal;
     std::size_t start = 0;
     while (start <= path.size()) {

@@ -144,7 +144,7 @@ private:
     };
 
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    static bool IsSpace(char c) { return kSpace[static_cast<unsigned char>(c)]; }
 
     // Content files are indented: about half of their bytes are spaces, taken a run at a time.
     void SkipSpace() {
@@ -365,8 +365,21 @@ private:
     bool String(const char*& chars, std::uint32_t& size) {
         ++p_;
         const char* start = p_;
+        SkipPlain();
+        if (p_ != end_ && *p_ == '"') {  // most strings: keys, names and paths
+            chars = start;
+            size = static_cast<std::uint32_t>(p_ - start);
+            ++p_;
+            return true;
+        }
+        return SpecialString(start, chars, size);
+    }
+
+    // The rest of a string that has escapes or multi-byte sequences (or is broken), from the
+    // first such byte at p_ on.
+    bool SpecialString(const char* start, const char*& chars, std::uint32_t& size) {
         std::string* written = nullptr;  // made at the first escape
-        const char* run = p_;
+        const char* run = start;
         for (;;) {
             SkipPlain();
             if (p_ == end_) return false;
@@ -528,8 +541,7 @@ private:
     // nearest double); from_chars gives that same double without the locale or a copy.
     bool Real(const char* start, double& value) const {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-        if (const auto [at, ec] = std::from_chars(start, p_, value);
-            ec == std::errc() && at == p_)
+        if (const auto [at, ec] = std::from_chars(start, p_, value); ec == std::errc() && at == p_)
             return std::isfinite(value);
 #endif
         // strtod, as the general parser reads doubles (with the locale's decimal point), on a
@@ -545,6 +557,12 @@ private:
         value = std::strtod(text, &end);
         return end == text + length && std::isfinite(value);
     }
+
+    static constexpr auto kSpace = [] {
+        std::array<bool, 256> space{};
+        space[' '] = space['\n'] = space['\r'] = space['\t'] = true;
+        return space;
+    }();
 
     // Bytes that stand for themselves inside a string: printable ASCII but the quote and the
     // backslash.

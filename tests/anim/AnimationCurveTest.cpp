@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,41 @@ TEST(AnimationCurveTest, KeysAreSortedWhateverTheOrderTheyCameIn) {
     // A key added at an existing time goes after it, so it wins from that time on.
     EXPECT_EQ(added.AddKey({1, 7, 0, 0}), 2);
     EXPECT_EQ(added.Evaluate(1), 7.0f);
+}
+
+TEST(AnimationCurveTest, ASampleFindsItsSegmentWhereverTheLastOneFell) {
+    // A staircase, so that every segment gives its own value: each key's value holds from its
+    // time on, and the two keys at 2 make a jump. Looping after the end maps late times back.
+    AnimationCurve stairs({{0, 10, 0, kInf},
+                           {1, 20, 0, kInf},
+                           {2, 30, 0, kInf},
+                           {2, 40, 0, kInf},
+                           {3, 50, 0, kInf},
+                           {4, 60, 0, 0}});
+    stairs.postWrapMode = CurveWrapMode::Loop;
+    const std::vector<Sample> forward = {{0, 10},    {0.5f, 10},  {1, 20},     {1.99f, 20},
+                                         {2, 40},    {2.5f, 40},  {3, 50},     {3.9f, 50},
+                                         {4, 60},    {4.5f, 10},  {5.5f, 20},  {6.25f, 40}};
+    const std::vector<Sample> backward(forward.rbegin(), forward.rend());
+    const std::vector<Sample> jumping = {{3.5f, 50}, {0.25f, 10}, {6.25f, 40}, {1, 20},
+                                         {4, 60},    {2, 40},     {-1, 10},    {3.5f, 50}};
+    // Whatever segment the caller kept (any number, one past the end, garbage), and whichever
+    // way the time moves, each sample is the value at its own time.
+    const std::uint32_t starts[] = {0, 1, 2, 3, 4, 5, 6, 0xffffffffu};
+    for (const std::vector<Sample>* run : {&forward, &backward, &jumping}) {
+        for (const std::uint32_t start : starts) {
+            std::uint32_t segment = start;
+            for (const Sample& s : *run)
+                EXPECT_EQ(stairs.Evaluate(s.time, segment), s.value)
+                    << "at t = " << s.time << ", starting from segment " << start;
+        }
+    }
+    // A key added later makes its own segment.
+    std::uint32_t segment = 0;
+    EXPECT_EQ(stairs.Evaluate(1.5f, segment), 20.0f);
+    stairs.AddKey({1.5f, 25, 0, kInf});
+    EXPECT_EQ(stairs.Evaluate(1.5f, segment), 25.0f);
+    EXPECT_EQ(stairs.Evaluate(1.25f, segment), 20.0f);
 }
 
 TEST(AnimationCurveTest, FlatTangentsThroughMonotoneKeysStayMonotone) {

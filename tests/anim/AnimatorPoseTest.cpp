@@ -296,4 +296,55 @@ TEST_F(PoseTest, ARepeatedPoseNeverLeavesAStaleValue) {
     }
 }
 
+// A held pose is written again every frame through what it found of its targets; whatever
+// the hierarchy does in between, it must reach the transforms that are still bound and only
+// those (a destroyed target's memory may already hold another object).
+TEST_F(PoseTest, AHeldPoseWritesOnlyTheTargetsThatStillLive) {
+    auto hold = Clip("Hold", 0.5f);
+    hold->AddCurve("", P::PositionX, AnimationCurve::Linear(0, 0, 0.5f, 10))
+        .AddCurve("Arm", P::PositionY, AnimationCurve::Linear(0, 0, 0.5f, 20));
+    controller->AddLayer("Base").AddState("Hold", hold);
+
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& root, GameObject& arm)> change;
+        bool armBound;  // the arm still takes the pose afterwards
+    };
+    const Case cases[] = {
+        {"the animated child destroyed",
+         [&](GameObject&, GameObject& arm) { tw->Destroy(&arm); }, false},
+        {"the animated child moved under another object",
+         [&](GameObject&, GameObject& arm) { arm.SetParent(tw->CreateObject("Elsewhere")); },
+         true},
+        {"a component added to the animated child",
+         [&](GameObject&, GameObject& arm) { arm.AddComponent<FakeAlpha>(); }, true},
+        {"another object destroyed",
+         [&](GameObject&, GameObject&) { tw->Destroy(tw->CreateObject("Passer-by")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = tw->CreateObject("Root");
+        GameObject* arm = tw->CreateObject("Arm", root);
+        const Ref<Transform> armTransform = arm->transform();
+        Spawn(root);
+        tw.Frames(4);  // the clip has ended: its last pose is held
+        c.change(*root, *arm);
+        tw.Frame();  // destroys take effect at the end of it
+        // Objects made now may take the memory of the ones destroyed.
+        GameObject* later = tw->CreateObject("Arm", root);
+        later->transform()->localPosition.y = -1;
+        root->transform()->localPosition.x = -3;
+        if (Transform* t = armTransform.get()) t->localPosition.y = -2;
+        tw.Frame();
+        EXPECT_FLOAT_EQ(root->transform()->localPosition.x, 10);
+        EXPECT_FLOAT_EQ(later->transform()->localPosition.y, -1);  // bound to the old arm
+        ASSERT_EQ(armTransform.get() != nullptr, c.armBound);
+        if (c.armBound) {
+            EXPECT_FLOAT_EQ(armTransform->localPosition.y, 20);
+        }
+        tw->Destroy(root);
+        tw.Frame();
+    }
+}
+
 }  // namespace

@@ -81,10 +81,13 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
         {"a byte order mark and spacing", "\xef\xbb\xbf \t\r\n{ \"a\" :\n[ 1 , 2 ] }\n", true},
         {"nesting at the limit", deep, true},
         {"scalars at the top", "\"text\"", true},
-        {"indentation at block edges", "[" + indented(15) + "," + indented(16) + "," +
-                                           indented(17) + "," + indented(40) + "]", true},
-        {"doubles read exactly", "[3.14159, 1e-5, 123456.789e-3, 0.30000000000000004, "
-                                 "2.2250738585072014e-308, -0.0, 5e-324, 9007199254740993.0]", true},
+        {"indentation at block edges",
+         "[" + indented(15) + "," + indented(16) + "," + indented(17) + "," + indented(40) + "]",
+         true},
+        {"doubles read exactly",
+         "[3.14159, 1e-5, 123456.789e-3, 0.30000000000000004, "
+         "2.2250738585072014e-308, -0.0, 5e-324, 9007199254740993.0]",
+         true},
         // Left to the general parser: what it makes of them differs or is an error.
         {"an integer too large", "18446744073709551616", false},
         {"a negative integer too large", "-9223372036854775809", false},
@@ -110,14 +113,13 @@ TEST(JsonParserTest, TheQuickReaderAgreesWithTheGeneralParser) {
     // Strings are scanned many bytes at a time: what ends a run of plain bytes is put before,
     // on and after a block's edge, with more text behind it.
     const std::pair<const char*, bool> tails[] = {
-        {"y", true},          {"\\n\\u00e9z", true}, {"\xc3\xa9\xe4\xb8\xad", true},
-        {"\x01", false},      {"\xc3\x28", false},     {"\x7f\x80", false}};
+        {"y", true},     {"\\n\\u00e9z", true}, {"\xc3\xa9\xe4\xb8\xad", true},
+        {"\x01", false}, {"\xc3\x28", false},   {"\x7f\x80", false}};
     for (const auto& [tail, quick] : tails)
         for (std::size_t plain : {15, 16, 17, 31, 32, 33})
             cases.push_back({"a string of " + std::to_string(plain) + " plain bytes, then " +
                                  Json(tail).dump(-1, ' ', false, Json::error_handler_t::replace),
-                             "[\"" + std::string(plain, 'x') + tail + "\"]" +
-                                 std::string(16, ' '),
+                             "[\"" + std::string(plain, 'x') + tail + "\"]" + std::string(16, ' '),
                              quick});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

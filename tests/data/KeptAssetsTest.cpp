@@ -78,33 +78,38 @@ TEST_F(KeptAssetsTest, AKeptAssetIsGivenAgainOnlyWhileItsFilesAreUnchanged) {
         {"the clip it refers to is gone", [](KeptAssetsTest&) { /* set below */ }, false, "Idle",
          0.0f, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        Write("anim/show.json", Clip(0.5f));
-        Write("anim/popup.json", Controller("Idle"));
-        engine::AssetCache cache(root_.string());
-        engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
-        std::string error;
-        auto first = cache.Load<engine::AnimatorController>("anim/popup.json", diagnostics, error);
-        ASSERT_TRUE(first) << error;
-        const void* address = first.get();
-        std::weak_ptr<const engine::AnimatorController> watch = first;
-        first.reset();
-        cache.ReleaseUnused();
-        c.edit(*this);
-        if (c.problems) fs::remove(root_ / "anim/show.json");
+    // The second load spells the path as the first or otherwise: the cache finds what it
+    // keeps by the spelling it is given first, and must check the files either way.
+    const char* const spellings[] = {"anim/popup.json", "anim/./popup.json", "./anim//popup.json"};
+    for (const Case& c : cases)
+        for (const char* spelling : spellings) {
+            SCOPED_TRACE(std::string(c.label) + ", then as " + spelling);
+            Write("anim/show.json", Clip(0.5f));
+            Write("anim/popup.json", Controller("Idle"));
+            engine::AssetCache cache(root_.string());
+            engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
+            std::string error;
+            auto first =
+                cache.Load<engine::AnimatorController>("anim/popup.json", diagnostics, error);
+            ASSERT_TRUE(first) << error;
+            const void* address = first.get();
+            std::weak_ptr<const engine::AnimatorController> watch = first;
+            first.reset();
+            cache.ReleaseUnused();
+            c.edit(*this);
+            if (c.problems) fs::remove(root_ / "anim/show.json");
 
-        engine::Diagnostics again(engine::Diagnostics::Mode::Collect);
-        auto second = cache.Load<engine::AnimatorController>("anim/popup.json", again, error);
-        ASSERT_TRUE(second) << error;
-        EXPECT_EQ(second.get() == address && !watch.expired(), c.same);
-        ASSERT_EQ(second->layers.size(), 1u);
-        ASSERT_EQ(second->layers[0].states.size(), 1u);
-        EXPECT_EQ(second->layers[0].states[0].name, c.state);
-        const auto& clip = second->layers[0].states[0].clip;
-        EXPECT_EQ(clip ? clip->length : 0.0f, c.length);
-        EXPECT_EQ(again.count(), c.problems);
-    }
+            engine::Diagnostics again(engine::Diagnostics::Mode::Collect);
+            auto second = cache.Load<engine::AnimatorController>(spelling, again, error);
+            ASSERT_TRUE(second) << error;
+            EXPECT_EQ(second.get() == address && !watch.expired(), c.same);
+            ASSERT_EQ(second->layers.size(), 1u);
+            ASSERT_EQ(second->layers[0].states.size(), 1u);
+            EXPECT_EQ(second->layers[0].states[0].name, c.state);
+            const auto& clip = second->layers[0].states[0].clip;
+            EXPECT_EQ(clip ? clip->length : 0.0f, c.length);
+            EXPECT_EQ(again.count(), c.problems);
+        }
 }
 
 // An asset whose load reported a problem is not kept: every scene that loads it reports the
