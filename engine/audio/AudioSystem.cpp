@@ -12,8 +12,6 @@
 namespace engine {
 
 namespace {
-// The same allowance the scheduler gives waits: sums of 1/60 s frames land a hair short.
-constexpr double kTimeTolerance = 1e-7;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // "sound start Level1/Cow clip=audio/voice/en/cow.ogg group=Mixer/English vol=0.7 once"
@@ -175,7 +173,7 @@ void AudioSystem::SetGroup(VoiceId voice, const Asset<AudioMixerGroup>& group) {
     if (voices_.count(voice)) device_->SetVoiceGroup(voice, group);
 }
 
-void AudioSystem::Advance() {
+void AudioSystem::EndDueVoices() {
     const double limit = now() + kTimeTolerance;
     while (!due_.empty() && due_.top().end <= limit) {
         Due d = due_.top();

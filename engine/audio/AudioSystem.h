@@ -42,7 +42,10 @@ public:
     std::size_t liveVoiceCount() const { return voices_.size(); }
 
     // Ends every voice whose end has come, in order of end time, each at its exact end.
-    void Advance();
+    // Runs three times a frame; most frames end nothing.
+    void Advance() {
+        if (!due_.empty() && due_.top().end <= now() + kTimeTolerance) EndDueVoices();
+    }
 
     void ProcessInput() override { Advance(); }
     void AfterUpdate() override { Advance(); }
@@ -79,6 +82,9 @@ private:
     // without having been disabled).
     void Forget(const AudioSource& source);
 
+    // The same allowance the scheduler gives waits: sums of 1/60 s frames land a hair short.
+    static constexpr double kTimeTolerance = 1e-7;
+    void EndDueVoices();
     float VolumeOf(const Voice& v) const;
     void Schedule(VoiceId id, const Voice& v);
     VoiceStart Announcement(VoiceId id, const Voice& v, const std::string& owner) const;

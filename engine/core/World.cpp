@@ -37,6 +37,11 @@ void Guarded(Component& c, const char* moment, F&& call) {
 
 }  // namespace
 
+std::size_t detail::NewSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 // ---- moment lists ----
 
 namespace {
@@ -69,11 +74,16 @@ void World::MomentList::Add(Component& c, int which) {
         batchOfType[type] = static_cast<std::int32_t>(batches.size());
         auto batch = std::make_unique<Batch>();
         batch->run = c.type_->runMoment[which] ? c.type_->runMoment[which] : kRunVirtually[which];
+        batch->rank = batches.size();
         batches.push_back(std::move(batch));
     }
     Batch& batch = *batches[static_cast<std::size_t>(batchOfType[type])];
     slot = static_cast<std::int32_t>(batch.items.size());
     batch.items.push_back(&c);
+    if (!batch.listed) {
+        batch.listed = true;
+        joining.push_back(&batch);
+    }
 }
 
 void World::MomentList::Remove(Component& c, int which) {
@@ -86,27 +96,34 @@ void World::MomentList::Remove(Component& c, int which) {
 }
 
 void World::MomentList::Run(int which) {
+    if (!joining.empty()) {
+        const auto byRank = [](const Batch* x, const Batch* y) { return x->rank < y->rank; };
+        std::sort(joining.begin(), joining.end(), byRank);
+        const auto middle = static_cast<std::ptrdiff_t>(running.size());
+        running.insert(running.end(), joining.begin(), joining.end());
+        std::inplace_merge(running.begin(), running.begin() + middle, running.end(), byRank);
+        joining.clear();
+    }
     // Components (and types) that join while the list runs get their first call next frame,
     // whichever batch they join: each batch runs the items it had as the run began.
-    const std::size_t count = batches.size();
-    for (std::size_t b = 0; b < count; ++b) {
-        Batch& batch = *batches[b];
-        if (batch.holes) {
+    std::size_t kept = 0;
+    for (Batch* batch : running) {
+        if (batch->holes) {
             std::size_t out = 0;
-            for (Component* c : batch.items) {
+            for (Component* c : batch->items) {
                 if (!c) continue;
                 c->listSlot_[which] = static_cast<std::int32_t>(out);
-                batch.items[out++] = c;
+                batch->items[out++] = c;
             }
-            batch.items.resize(out);
-            batch.holes = 0;
+            batch->items.resize(out);
+            batch->holes = 0;
         }
-        batch.due = batch.items.size();
+        batch->due = batch->items.size();
+        if (batch->due) running[kept++] = batch;
+        else batch->listed = false;  // back through `joining` when it gets an item again
     }
-    for (std::size_t b = 0; b < count; ++b) {
-        Batch& batch = *batches[b];
-        if (batch.due) batch.run(batch.items, batch.due);
-    }
+    running.resize(kept);
+    for (std::size_t b = 0; b < kept; ++b) running[b]->run(running[b]->items, running[b]->due);
 }
 
 // ---- construction ----
@@ -136,7 +153,7 @@ World::~World() {
     };
     tearDownScene(*active_);
     tearDownScene(persistent_);
-    systemsByType_.clear();
+    systemsBySlot_.clear();
     for (auto& systems : hooked_) systems.clear();
     systems_.clear();
     g_current = previous_;
@@ -490,9 +507,10 @@ void World::Frame(double deltaSeconds) {
     time_.unscaledDeltaTime = static_cast<float>(unscaled);
     time_.time = static_cast<float>(time_.exactTime);
     time_.unscaledTime += time_.unscaledDeltaTime;
-    time_.realtimeSinceStartup = static_cast<float>(RealTimeNow());
+    const double real = RealTimeNow();
+    time_.realtimeSinceStartup = static_cast<float>(real);
     scheduler_.gameTime = time_.exactTime;
-    scheduler_.realTime = RealTimeNow();
+    scheduler_.realTime = real;
     scheduler_.BeginFrame();
 
     if (pendingLoad_) PerformSceneLoad(*pendingLoad_);
@@ -531,16 +549,14 @@ void World::AddSystem(std::unique_ptr<EngineSystem> system, std::uint32_t hooks)
 
 void World::RunSystems(SystemHook hook) {
     ++systemHooksRunning_;
+    // The list stands still meanwhile: a system added during a hook waits for its end.
     const std::vector<EngineSystem*>& systems = hooked_[hook];
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        EngineSystem& system = *systems[i];
-        switch (hook) {
-        case kPhysicsHook: system.PhysicsStep(); break;
-        case kInputHook: system.ProcessInput(); break;
-        case kAfterUpdateHook: system.AfterUpdate(); break;
-        case kRenderHook: system.Render(); break;
-        case kHookCount: break;
-        }
+    switch (hook) {
+    case kPhysicsHook: for (EngineSystem* system : systems) system->PhysicsStep(); break;
+    case kInputHook: for (EngineSystem* system : systems) system->ProcessInput(); break;
+    case kAfterUpdateHook: for (EngineSystem* system : systems) system->AfterUpdate(); break;
+    case kRenderHook: for (EngineSystem* system : systems) system->Render(); break;
+    case kHookCount: break;
     }
     if (--systemHooksRunning_ > 0 || systemsAdded_.empty()) return;
     auto added = std::move(systemsAdded_);

@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +20,18 @@
 namespace engine {
 
 class TraceSink;
+
+namespace detail {
+// A small number of its own for each system type, handed out on first use: a world keeps its
+// systems by it, so finding one (every frame, from game code too) is an index, not a hash of
+// the type's name.
+std::size_t NewSystemSlot();
+template <class T>
+std::size_t SystemSlot() {
+    static const std::size_t slot = NewSystemSlot();
+    return slot;
+}
+}  // namespace detail
 
 // Game-visible times are 32-bit floats; the scheduler keeps its own exact clock.
 struct TimeState {
@@ -185,20 +194,19 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // ---- systems ----
+    // The system last added as a T, or null.
     template <class T>
     T* Get() const {
-        return static_cast<T*>(FindSystem(typeid(T)));
+        const std::size_t slot = detail::SystemSlot<T>();
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
     // T is the system's own type: the hooks it takes part in are the ones T overrides.
     template <class T>
     T* Add(std::unique_ptr<T> system) {
         T* raw = system.get();
-        auto known = std::find_if(systemsByType_.begin(), systemsByType_.end(),
-                                  [](const auto& entry) { return *entry.first == typeid(T); });
-        if (known != systemsByType_.end())
-            known->second = raw;
-        else
-            systemsByType_.emplace_back(&typeid(T), raw);
+        const std::size_t slot = detail::SystemSlot<T>();
+        if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = raw;
         AddSystem(std::move(system), HooksOf<T>());
         return raw;
     }
@@ -226,9 +234,16 @@ private:
             std::vector<Component*> items;  // null where a component left
             std::size_t holes = 0;
             std::size_t due = 0;  // items as the run began
+            std::size_t rank = 0;  // its place in `batches`
+            bool listed = false;   // in `running` or `joining`
         };
         std::vector<std::unique_ptr<Batch>> batches;  // stable: a run may add batches
         std::vector<std::int32_t> batchOfType;        // by TypeInfo::slot, -1 for none
+        // The batches a run goes through, by rank: the ones that had items when the last run
+        // began, and those that got one since (they join at the next run's start, so that a
+        // run never sees the list move). A scene's types stay in `batches` after it is gone;
+        // the frames after it do not look at them.
+        std::vector<Batch*> running, joining;
         void Add(Component& c, int which);
         void Remove(Component& c, int which);
         void Run(int which);
@@ -291,17 +306,7 @@ private:
     std::vector<SystemEntry> systemsAdded_;  // during a hook: join after it
     std::vector<EngineSystem*> hooked_[kHookCount];  // each hook's systems, in declared order
     int systemHooksRunning_ = 0;
-    // A handful of systems, looked up every frame by game code (Input's For): a look along
-    // them comparing the type's typeid object first (as a rule one per type in a program),
-    // its name only where that finds nothing, costs less than hashing the name each time.
-    std::vector<std::pair<const std::type_info*, EngineSystem*>> systemsByType_;
-    EngineSystem* FindSystem(const std::type_info& type) const {
-        for (const auto& [known, system] : systemsByType_)
-            if (known == &type) return system;
-        for (const auto& [known, system] : systemsByType_)
-            if (*known == type) return system;
-        return nullptr;
-    }
+    std::vector<EngineSystem*> systemsBySlot_;  // by detail::SystemSlot, null for none
     World* previous_ = nullptr;
 };
 

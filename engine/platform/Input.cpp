@@ -4,10 +4,7 @@
 
 namespace engine {
 
-Input& Input::For(World& world) {
-    if (Input* input = world.Get<Input>()) return *input;
-    return *world.Add(std::make_unique<Input>(world));
-}
+Input& Input::AddTo(World& world) { return *world.Add(std::make_unique<Input>(world)); }
 
 namespace {
 using Kind = Input::PointerAction::Kind;
@@ -29,10 +26,8 @@ void Input::FeedKeyUp(KeyCode key) {
     keyQueue_.push_back({key, false});
 }
 
-void Input::Sample() {
-    const std::int64_t frame = world_.time().frameCount;
-    if (frame == sampledFrame_) return;
-    sampledFrame_ = frame;
+void Input::TakeFrame() {
+    sampledFrame_ = world_.time().frameCount;
     TakePointerActions();
     TakeKeyEvents();
 }

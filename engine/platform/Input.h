@@ -36,8 +36,11 @@ public:
 
     explicit Input(World& world) : world_(world) {}
 
-    // The world's input, added to it on first use.
-    static Input& For(World& world);
+    // The world's input, added to it on first use. Game code asks for it every frame.
+    static Input& For(World& world) {
+        if (Input* input = world.Get<Input>()) return *input;
+        return AddTo(world);
+    }
     static Input& Current() { return For(World::Current()); }
 
     // ---- fed by the host (and by tests) ----
@@ -50,7 +53,9 @@ public:
 
     // ---- this frame ----
     // Takes this frame's events from the queues; later calls in the same frame do nothing.
-    void Sample();
+    void Sample() {
+        if (world_.time().frameCount != sampledFrame_) TakeFrame();
+    }
     bool pointerDownThisFrame();
     // Down after this frame's events (true in the frame of a press, false in that of a release).
     bool pointerHeld();
@@ -86,6 +91,8 @@ private:
         bool up = false;
     };
 
+    static Input& AddTo(World& world);
+    void TakeFrame();
     void TakePointerActions();
     void TakeKeyEvents();
     static std::size_t IndexOf(KeyCode key);

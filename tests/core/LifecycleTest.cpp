@@ -183,6 +183,38 @@ TEST_F(LifecycleTest, EachTypeUpdatesThroughItsOwnOverrideInJoinOrder) {
     EXPECT_EQ(Take(), (Events{"R1.Run", "R2.Run", "W1.Walk", "W2.Walk", "S1.Walk"}));
 }
 
+// A type all of whose components left keeps its place: when one comes back (here switched on
+// by a later type's Update, so from the next frame on) it runs where its type first joined.
+TEST_F(LifecycleTest, ATypeThatEmptiedRunsInItsFirstPlaceWhenAComponentComesBack) {
+    struct Enabler : Component {
+        Component* target = nullptr;
+        void Update() override {
+            if (target) target->SetEnabled(true);
+            target = nullptr;
+        }
+    };
+    auto* runner = tw->CreateObject("R1")->AddComponent<Runner>();
+    tw->CreateObject("W1")->AddComponent<Walker>();
+    auto* enabler = tw->CreateObject("E")->AddComponent<Enabler>();
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"R1.Run", "W1.Walk"}));
+    runner->SetEnabled(false);
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"W1.Walk"}));
+    runner->SetEnabled(true);
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"R1.Run", "W1.Walk"}));
+
+    runner->SetEnabled(false);
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"W1.Walk"}));
+    enabler->target = runner;
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"W1.Walk"}));
+    tw.Frame();
+    EXPECT_EQ(Take(), (Events{"R1.Run", "W1.Walk"}));
+}
+
 TEST_F(LifecycleTest, ComponentSwitchedOffByAnEarlierOneInTheSameFrameMissesIt) {
     struct Switch : Component {
         std::vector<Component*> targets;

@@ -108,4 +108,28 @@ TEST(SystemOrderTest, AHookRunsTheSystemsThatOverrideIt) {
                               "ui.render", "some.render", "some.render"}));
 }
 
+// Systems are found by their own type: one world's are not another's, a type never added is
+// not found (nor one that shares a base with an added one), and adding a type again finds the
+// newer one.
+TEST(SystemOrderTest, GetFindsTheSystemLastAddedAsThatTypeInThatWorldOnly) {
+    TestWorld first(0.02);
+    auto* one = first->Add(std::make_unique<Tagged<1>>("one", SystemOrder::Ui));
+    EXPECT_EQ(first->Get<Tagged<1>>(), one);
+    EXPECT_EQ(first->Get<Tagged<2>>(), nullptr);
+    EXPECT_EQ(first->Get<NotingSystem>(), nullptr);
+    {
+        World second;
+        EXPECT_EQ(second.Get<Tagged<1>>(), nullptr);
+        auto* two = second.Add(std::make_unique<Tagged<2>>("two", SystemOrder::Ui));
+        EXPECT_EQ(second.Get<Tagged<2>>(), two);
+        EXPECT_EQ(first->Get<Tagged<2>>(), nullptr);
+    }
+    auto* again = first->Add(std::make_unique<Tagged<1>>("again", SystemOrder::Render));
+    EXPECT_EQ(first->Get<Tagged<1>>(), again);
+    g_calls.clear();
+    first.Frame();  // both run: adding a type again does not drop the first one
+    EXPECT_EQ(g_calls.front(), "one.physics");
+    EXPECT_EQ(g_calls[1], "again.physics");
+}
+
 }  // namespace

@@ -131,7 +131,12 @@ void QueuedDelivery::Stop() {
 
 bool QueuedDelivery::TakeDue(const Duration* limit, Task& task) {
     std::lock_guard lock(mutex_);
-    if (tasks_.Empty() || (limit && tasks_.NextDue() > *limit)) return false;
+    if (tasks_.Empty() || (limit && tasks_.NextDue() > *limit)) {
+        // Nothing else is due by the limit: the clock reaches it under the same lock (a
+        // headless run advances every frame, mostly with nothing due).
+        if (limit && *limit > now_) now_ = *limit;
+        return false;
+    }
     TaskQueue::Entry entry = tasks_.Pop();
     if (entry.due > now_) now_ = entry.due;
     task = std::move(entry.task);
@@ -153,8 +158,6 @@ std::size_t QueuedDelivery::AdvanceTo(Duration time) {
         RunLogged(name_, task);
         ++ran;
     }
-    std::lock_guard lock(mutex_);
-    if (time > now_) now_ = time;
     return ran;
 }
 

@@ -123,7 +123,8 @@ public:
     bool WaitForPosted(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
-    // Takes the earliest task if it is due by `limit` (any when `limit` is empty).
+    // Takes the earliest task if it is due by `limit` (any when `limit` is empty); when none
+    // is due by `limit`, moves the clock on to it.
     bool TakeDue(const Duration* limit, Task& task);
 
     const std::string name_;
