@@ -390,7 +390,10 @@ void AutoPlayer::CatchFinalObject(game::Level& level) {
     // the same object while it passes another, and let them spread a little first, as a child
     // watches them fly.
     // Each position read once: a world position is worked out up the whole chain.
-    for (Target& t : targets) t.at = t.mover->transform()->position();
+    {
+        const engine::Transform::SteadyReads steady;  // they share their parents
+        for (Target& t : targets) t.at = t.mover->transform()->position();
+    }
     for (Target& t : targets) {
         t.room = std::numeric_limits<float>::max();
         for (const Target& other : targets)

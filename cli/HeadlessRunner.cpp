@@ -80,6 +80,8 @@ void HeadlessRunner::Trace(std::uint8_t channels, std::ostream* out) {
 
 std::uint64_t HeadlessRunner::StateHash(engine::World& world, const std::vector<std::string>& log) {
     Hasher h;
+    // Only reads: each transform up the chains is compared once for the whole walk.
+    const engine::Transform::SteadyReads steady;
     world.ForEachObject([&](engine::GameObject& o) {
         h.Add(o.Path());
         h.Add(o.activeSelf() ? '1' : '0');

@@ -58,7 +58,16 @@ bool MiniGamePlayer::PlayTongueCatch(game::MiniGameForBothroom& game, const std:
     if (game._frogAttacking) return true;
     engine::RectTransform* tip = game._endTongue.get();
     if (!tip || game.dif <= 0 || game._speed <= 0) return true;
-    const engine::Vec3 from = tip->position();
+    if (DragonflyInReach(game, *tip))
+        tap_(CentreOf(*game._frog->gameObject()), "shoot the tongue in " + scene);
+    return true;
+}
+
+bool MiniGamePlayer::DragonflyInReach(const game::MiniGameForBothroom& game,
+                                      const engine::Transform& tip) {
+    // Only reads: the tip and the dragonflies share most of their chains, compared once.
+    const engine::Transform::SteadyReads steady;
+    const engine::Vec3 from = tip.position();
     const float reach = game._speed * game.dif;  // world units a second
     const float frame = engine::Time::deltaTime();
     for (const auto& ref : game._dragonflies) {
@@ -70,11 +79,9 @@ bool MiniGamePlayer::PlayTongueCatch(game::MiniGameForBothroom& game, const std:
         // contacts are looked for at the start of a frame.
         const float seconds = 2 * frame + (at.y - from.y) / reach;
         const float meetX = at.x + fly->_speed * seconds;
-        if (std::fabs(meetX - from.x) > kAimTolerance) continue;
-        tap_(CentreOf(*game._frog->gameObject()), "shoot the tongue in " + scene);
-        return true;
+        if (std::fabs(meetX - from.x) <= kAimTolerance) return true;
     }
-    return true;
+    return false;
 }
 
 bool MiniGamePlayer::PlayPondChoir(game::PondMiniGame& game, const std::string& scene) {

@@ -9,6 +9,7 @@
 #include "cli/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 class MiniGameForBothroom;
@@ -39,6 +40,9 @@ public:
 
 private:
     bool PlayTongueCatch(game::MiniGameForBothroom& game, const std::string& scene);
+    // Whether a tongue shot now would meet a dragonfly on the way.
+    static bool DragonflyInReach(const game::MiniGameForBothroom& game,
+                                 const engine::Transform& tip);
     bool PlayPondChoir(game::PondMiniGame& game, const std::string& scene);
 
     GameHost& host_;

@@ -330,9 +330,11 @@ inline void Animator::Tick(float deltaTime) {
     // The inputs gathered would match the last ones when the pose is settled and the
     // playback has only moved held layers' times on since, or when it has not changed at
     // all since the last pose: no full step (the version stays) and a step that moves no
-    // held layer's time (a paused game, an animator at speed 0).
+    // held layer's time (a paused game, an animator at speed 0). The usual pose is tried
+    // first, straight from here.
     const std::uint64_t version = playback_.poseVersion();
-    if (version != settledAt_ && !(step <= 0 && version == posedAt_)) ApplyPose();
+    if (version != settledAt_ && !(step <= 0 && version == posedAt_) && !ApplySameClip())
+        ApplyPose();
     WritePose();
 }
 
@@ -374,7 +376,6 @@ bool Animator::PoseInput::operator==(const PoseInput& other) const {
 // the values are not worked out again.
 void Animator::ApplyPose() {
     if (bindings_.empty()) return;
-    if (ApplySameClip()) return;
     // The inputs are gathered over the last ones, noting whether any differs.
     bool changed = !poseValid_;
     bool sameClips = poseValid_;
@@ -430,7 +431,7 @@ void Animator::ApplyPose() {
 // The usual pose: a single layer showing the one clip it showed last time, so that the write
 // lists stand. The same inputs and the same arithmetic as the general gathering and Evaluate,
 // without their bookkeeping for layers and cross-fades; false, having changed nothing, for
-// any other pose.
+// any other pose (and before any pose was worked out, so also without bindings).
 bool Animator::ApplySameClip() {
     AnimatorPlayback::ClipSample samples[2];
     if (!poseValid_ || inputs_.size() != 1 || playback_.layerCount() != 1 ||

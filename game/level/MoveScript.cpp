@@ -89,14 +89,38 @@ Wanderer Read(const engine::GameObject& object, const engine::Rigidbody2D& body)
     return {&object, &body, {world.tx, world.ty}, reach};
 }
 
+// The movers among one parent's children (each child's first), in child order. Who they are
+// changes only with the hierarchy, so the last crowd's are kept while the world's hierarchy
+// version stands; whether each is on, going, or has a body is read live.
+const std::vector<const MoveScript*>& MoversOf(const engine::GameObject& parent) {
+    struct Kept {
+        const engine::World* world = nullptr;
+        engine::ObjectId parent;
+        std::uint64_t version = 0;
+        std::vector<const MoveScript*> movers;
+    };
+    thread_local Kept kept;
+    const engine::World& world = parent.world();
+    if (kept.world != &world || kept.parent != parent.id() ||
+        kept.version != world.hierarchyVersion()) {
+        kept.movers.clear();
+        for (std::size_t i = 0; i < parent.childCount(); ++i)
+            if (const auto* mover = parent.child(i)->GetComponent<MoveScript>())
+                kept.movers.push_back(mover);
+        kept.world = &world;
+        kept.parent = parent.id();
+        kept.version = world.hierarchyVersion();
+    }
+    return kept.movers;
+}
+
 void ReadCrowd(const engine::GameObject& parent, std::vector<Wanderer>& into) {
     // Nothing here writes a transform: the crowd's shared parents compare their fields once.
     const engine::Transform::SteadyReads steady;
-    for (std::size_t i = 0; i < parent.childCount(); ++i) {
-        const engine::GameObject* other = parent.child(i);
+    for (const MoveScript* mover : MoversOf(parent)) {
+        const engine::GameObject* other = mover->gameObject();
         if (!other->activeInHierarchy() || other->isDestroying()) continue;
-        const auto* mover = other->GetComponent<MoveScript>();
-        const engine::Rigidbody2D* body = mover ? mover->rb.get() : nullptr;
+        const engine::Rigidbody2D* body = mover->rb.get();
         if (!body) continue;
         into.push_back(Read(*other, *body));
     }

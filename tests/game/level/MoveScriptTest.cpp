@@ -342,6 +342,22 @@ INSTANTIATE_TEST_SUITE_P(
                         HeadBack(m);
                         engine::Destroy(&o);
                     },
+                    false},
+        CrowdChange{"Joined", {300, 0}, true,
+                    [](MoveScript& m, GameObject&) {
+                        GameObject* area = m.gameObject()->parent();
+                        GameObject* o = area->world().CreateObject("Newcomer", area);
+                        o->AddComponent<engine::Rigidbody2D>();
+                        o->AddComponent<engine::BoxCollider2D>()->size = {40, 40};
+                        o->AddComponent<MoveScript>();
+                        o->transform()->localPosition = {30, 0, 0};
+                    },
+                    true},
+        CrowdChange{"LeftTheCrowd", {-30, 0}, true,
+                    [](MoveScript& m, GameObject& o) {
+                        HeadBack(m);
+                        o.SetParent(nullptr);
+                    },
                     false}),
     [](const ::testing::TestParamInfo<CrowdChange>& info) { return info.param.name; });
 
