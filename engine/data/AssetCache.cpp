@@ -12,12 +12,12 @@
 
 namespace engine {
 
-AssetCache::AssetCache(std::string root) : root_(std::move(root)), watch_(root_) {}
+AssetCache::AssetCache(std::string root) : root_(std::move(root)) {}
 
 std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_view path,
                                              Diagnostics& diagnostics, std::string& error) {
     // A load of its own (not one an asset being loaded asks for) looks at its files anew.
-    if (building_.empty() && batches_ == 0) moment_ = watch_.Moment();
+    if (building_.empty() && batches_ == 0) ++moment_;
     Entry* parent = building_.empty() ? nullptr : building_.back();
     const Entry* entry = nullptr;
     auto asset = LoadEntry(type, path, diagnostics, error, entry);
@@ -140,7 +140,7 @@ std::optional<AssetCache::FileStamp> AssetCache::CurrentStamp(const std::string&
     auto it = seen_.find(path);
     if (it == seen_.end()) it = seen_.emplace(path, Seen{}).first;
     Seen& seen = it->second;
-    if (seen.moment != moment_ || moment_ == 0) {
+    if (seen.moment != moment_) {
         seen.stamp = StampOf(ContentFile(root_, path));
         seen.moment = moment_;
     }

@@ -14,7 +14,6 @@
 
 #include "engine/core/Asset.h"
 #include "engine/data/ContentPath.h"
-#include "engine/data/ContentWatch.h"
 #include "engine/data/Diagnostics.h"
 
 struct stat;
@@ -88,14 +87,13 @@ public:
         facts_[{type, path}] = facts;
     }
 
-    // While a batch is open (a scene load), files are taken to be as the batch found them
-    // when it began, unless they were looked at since: one look at a file per batch at most,
-    // and none at all for a file seen before while the content folder's watch saw nothing
-    // change. Outside a batch every load looks again.
+    // While a batch is open (a scene load), a file looked at once is taken to stay as it was
+    // until the batch ends: a scene load looks at each of its files once, however many of its
+    // objects name them. Outside a batch every load looks again.
     class Batch {
     public:
         explicit Batch(AssetCache& cache) : cache_(cache) {
-            if (cache_.batches_++ == 0) cache_.moment_ = cache_.watch_.Moment();
+            if (cache_.batches_++ == 0) ++cache_.moment_;
         }
         ~Batch() { --cache_.batches_; }
         Batch(const Batch&) = delete;
@@ -154,8 +152,8 @@ private:
     // Whether an entry may be given again: all but a kept asset whose files changed.
     bool Fresh(const Entry& entry);
     bool Unchanged(const Entry& entry);
-    // The stamp of a content file (a normalised path) as of the current moment: looked at
-    // again only when the moment moved since it last was. Nothing when there is no file.
+    // The stamp of a content file (a normalised path): looked at again unless it was in the
+    // same batch. Nothing when there is no file.
     std::optional<FileStamp> CurrentStamp(const std::string& path);
 
     std::string root_;
@@ -169,14 +167,13 @@ private:
     std::string currentVariant_;    // "en/"
     // Where each listed asset came from; an entry goes with its asset.
     std::unordered_map<const void*, std::string> paths_;
-    // What each file looked like, and at which moment of the watch.
+    // What each file looked like, and in which batch (or load outside one).
     struct Seen {
         std::optional<FileStamp> stamp;
         std::uint64_t moment = 0;
     };
     std::unordered_map<std::string, Seen> seen_;
-    ContentWatch watch_;
-    std::uint64_t moment_ = 0;
+    std::uint64_t moment_ = 1;
     int batches_ = 0;
 };
 

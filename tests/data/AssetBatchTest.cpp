@@ -1,8 +1,6 @@
-// The asset cache looks at a kept asset's files again only when the content folder's watch
-// saw something change: every way a file or the folder can change must be seen, and nothing
-// may be looked at again while nothing changed.
-
-#include "engine/data/ContentWatch.h"
+// A scene load is one batch of the asset cache: it looks at each file once, so the whole
+// scene sees one state of the pack, and the next load sees every way a file or the content
+// folder changed in between.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -53,7 +51,7 @@ const Change kChanges[] = {
          fs::rename(b / "pack/anim", b / "pack/old");
          fs::rename(b / "pack/other", b / "pack/anim");
      }},
-    {"a folder made after the watch began, then put in its place",
+    {"a new folder put in its place",
      [](const fs::path& b) {
          fs::create_directories(b / "pack/late/deeper");
          Write(b / "pack/late/deeper/popup.json", Controller("Second"));
@@ -91,11 +89,11 @@ std::string ReadTwice(const fs::path& base, const std::string& root, const Chang
     return asset->layers[0].states[0].name;
 }
 
-class ContentWatchTest : public ::testing::Test {
+class AssetBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         datatest::RegisterTestTypes();
-        base_ = fs::temp_directory_path() / ("sf_watch_" + std::to_string(::getpid()));
+        base_ = fs::temp_directory_path() / ("sf_batch_" + std::to_string(::getpid()));
     }
     void TearDown() override { fs::remove_all(base_); }
     void MakePack() {
@@ -105,7 +103,7 @@ protected:
     fs::path base_;
 };
 
-TEST_F(ContentWatchTest, EveryChangeOfAKeptAssetsFileIsSeenAtTheNextLoad) {
+TEST_F(AssetBatchTest, EveryChangeOfAKeptAssetsFileIsSeenAtTheNextLoad) {
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.label);
         MakePack();
@@ -117,7 +115,7 @@ TEST_F(ContentWatchTest, EveryChangeOfAKeptAssetsFileIsSeenAtTheNextLoad) {
 }
 
 // The folder reached through a link, and the link pointed at another folder.
-TEST_F(ContentWatchTest, AContentFolderReachedThroughALinkIsFollowedWhenTheLinkMoves) {
+TEST_F(AssetBatchTest, AContentFolderReachedThroughALinkIsFollowedWhenTheLinkMoves) {
     MakePack();
     Write(base_ / "second/anim/popup.json", Controller("Second"));
     fs::create_directory_symlink("pack", base_ / "link");
@@ -130,36 +128,25 @@ TEST_F(ContentWatchTest, AContentFolderReachedThroughALinkIsFollowedWhenTheLinkM
     EXPECT_FALSE(same);
 }
 
-// The watch itself: a moment stays while nothing changes and moves after each change.
-TEST_F(ContentWatchTest, AMomentLastsUntilSomethingInTheFolderChanges) {
-    for (const Change& change : kChanges) {
-        SCOPED_TRACE(change.label);
-        MakePack();
-        engine::ContentWatch watch((base_ / "pack").string());
-        const auto first = watch.Moment();
-        ASSERT_TRUE(watch.watching());
-        EXPECT_EQ(watch.Moment(), first);
-        change.make(base_);
-        const auto after = watch.Moment();
-        EXPECT_EQ(after != first, change.changes);
-        // What is seen after a change is covered again: the next quiet moment holds.
-        EXPECT_EQ(watch.Moment(), after);
-        Write(base_ / "pack/anim/popup.json", Controller("Third"));
-        EXPECT_NE(watch.Moment(), after);
-    }
-}
-
-// Files outside the folder beside it do not end its moment; its own name does.
-TEST_F(ContentWatchTest, OnlyTheFolderItselfCountsInItsParent) {
+// Within one batch the pack is taken as the batch first saw it.
+TEST_F(AssetBatchTest, ABatchSeesOneStateOfEachFile) {
     MakePack();
-    engine::ContentWatch watch((base_ / "pack").string());
-    const auto first = watch.Moment();
-    ASSERT_TRUE(watch.watching());
-    Write(base_ / "notes.txt", "beside the pack");
-    fs::create_directories(base_ / "packed");
-    EXPECT_EQ(watch.Moment(), first);
-    fs::rename(base_ / "pack", base_ / "moved");
-    EXPECT_NE(watch.Moment(), first);
+    engine::AssetCache cache((base_ / "pack").string());
+    engine::Diagnostics diagnostics(engine::Diagnostics::Mode::Collect);
+    std::string error;
+    auto read = [&] {
+        auto asset = cache.Load<engine::AnimatorController>("anim/popup.json", diagnostics, error);
+        return asset && !asset->layers.empty() && !asset->layers[0].states.empty()
+                   ? asset->layers[0].states[0].name
+                   : error;
+    };
+    {
+        engine::AssetCache::Batch load(cache);
+        EXPECT_EQ(read(), "First");
+        Write(base_ / "pack/anim/popup.json", Controller("Second"));
+        EXPECT_EQ(read(), "First");
+    }
+    EXPECT_EQ(read(), "Second");
 }
 
 }  // namespace
