@@ -139,7 +139,10 @@ void Scheduler::DropStaleTimers() {
     const std::size_t waiting = WaitingTimers();
     // Look again once the count has doubled: a sweep is paid for by the stops before it.
     dropStaleAt_ = std::max<std::size_t>(1024, 2 * staleTimers_);
-    if (staleTimers_ * 2 < waiting) return;
+    // A sweep reads every wait, live or not: wait until three in four are stale, so that
+    // it reads at most four waits for three stops at any count. (At one in two, the live
+    // rest of a large owner being stopped was read again by each of a run of sweeps.)
+    if (staleTimers_ * 4 < waiting * 3) return;
     auto stale = [this](const Timer& t) { return IsStale(t.slot, t.generation); };
     std::size_t dropped = std::erase_if(incomingGame_, stale) + std::erase_if(incomingReal_, stale);
     const std::size_t before = gameTimers_.size() + realTimers_.size();
@@ -229,9 +232,14 @@ void Scheduler::ResumeDue() {
 }
 
 void Scheduler::ResumeWaiters(std::vector<Waiter>& waiters) {
+    if (waiters.empty()) return;
     std::vector<Waiter> now;
     now.swap(waiters);  // waits registered while these run belong to the next point
     for (const Waiter& w : now) ResumeIfLive(w);
+    if (waiters.empty()) {  // keep the buffer for the next point's waits
+        now.clear();
+        waiters.swap(now);
+    }
 }
 
 void Scheduler::ResumeAfterPhysicsStep() { ResumeWaiters(physicsWaiters_); }

@@ -155,6 +155,8 @@ void TimerWheel::CollectDue(double limit) {
         if (slot.empty()) occupied_[0] &= ~(std::uint64_t{1} << index);
         TakeSlot(part);
     }
+    bool cascade = false;
+    nextWork_ = NextWork(cascade);
 }
 
 void TimerWheel::TakeSlot(Slot& slot) {

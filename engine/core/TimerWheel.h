@@ -40,7 +40,14 @@ public:
     // written to memory just read.
     static constexpr std::size_t kSoon = 16, kLater = 32;
     template <class Visit>
-    void TakeDue(double limit, Visit&& visit);
+    void TakeDue(double limit, Visit&& visit) {
+        // Before the next work every tick is empty: move the clock on as the walk would.
+        if (const std::uint64_t end = TickOf(limit); end < nextWork_) [[likely]] {
+            now_ = std::max(now_, end);
+            return;
+        }
+        TakeDueWalk(limit, visit);
+    }
     // Appends every timer due by `limit` to `out`, in order.
     void TakeDue(double limit, std::vector<Timer>& out) {
         TakeDue(limit, [&out](const Timer& t, const Timer*, const Timer*) { out.push_back(t); });
@@ -102,11 +109,15 @@ private:
         const int level = kLevelOfWidth[static_cast<std::size_t>(std::bit_width(tick ^ now_))];
         if (level >= kLevels) [[unlikely]] {
             far_.push_back(timer);
+            nextWork_ = 0;  // worked out again by the next take
             return;
         }
-        const std::uint64_t index = (tick >> (level * kBits)) & (kSlots - 1);
+        const int shift = level * kBits;
+        const std::uint64_t index = (tick >> shift) & (kSlots - 1);
         Append(slots_[level][index], timer);
         occupied_[level] |= std::uint64_t{1} << index;
+        // Work on a higher level begins when its slot is brought down, at the slot's start.
+        nextWork_ = std::min(nextWork_, tick >> shift << shift);
     }
     // Knowing at each append whether a slot is still in order spares reading it all again
     // when it comes due; the wait compared with is the one just written.
@@ -143,6 +154,8 @@ private:
     // Keeps the waits for which `keep` holds, in their order; `drop` sees the others.
     template <class Keep, class Drop>
     std::size_t Filter(Slot& slot, Keep&& keep, Drop&& drop);
+    template <class Visit>
+    void TakeDueWalk(double limit, Visit& visit);
     void Cascade();
     std::uint64_t NextWork(bool& cascade) const;
     // Moves every timer due by `limit` into due_, tick by tick, each in order.
@@ -169,6 +182,10 @@ private:
     void Order(std::vector<Timer>& out, std::size_t first);
 
     std::uint64_t now_ = 0;  // every tick before this one has been taken
+    // No slot has work before this tick (it may be earlier than the work there is, never
+    // later): inserting lowers it, taking works it out again. A frame before it needs no
+    // walk of the levels.
+    std::uint64_t nextWork_ = kNever;
     std::array<std::array<Slot, kSlots>, kLevels> slots_;
     std::array<std::uint64_t, kLevels> occupied_{};  // one bit per non-empty slot
     std::vector<Timer> far_;  // beyond the top level, or never due (an infinite or NaN wait)
@@ -213,7 +230,7 @@ inline void TimerWheel::Step(Cursor& c) const {
 }
 
 template <class Visit>
-void TimerWheel::TakeDue(double limit, Visit&& visit) {
+void TimerWheel::TakeDueWalk(double limit, Visit& visit) {
     CollectDue(limit);
     if (due_.empty()) return;  // most frames, with few routines
     Cursor main;

@@ -16,6 +16,8 @@ AssetCache::AssetCache(std::string root) : root_(std::move(root)) {}
 
 std::shared_ptr<const void> AssetCache::Load(std::type_index type, std::string_view path,
                                              Diagnostics& diagnostics, std::string& error) {
+    // A load of its own (not one an asset being loaded asks for) looks at its files anew.
+    if (building_.empty() && batches_ == 0) ++moment_;
     Entry* parent = building_.empty() ? nullptr : building_.back();
     const Entry* entry = nullptr;
     auto asset = LoadEntry(type, path, diagnostics, error, entry);
@@ -71,11 +73,11 @@ std::shared_ptr<const void> AssetCache::LoadEntry(std::type_index type, std::str
     } else if (!part.empty() && !loader->takesParts) {
         entry.error = "'" + name + "' names a part of a file, but " + loader->typeName +
                       " files have no parts";
-    } else if (struct stat info{}; ::stat(ContentFile(root_, *normal).c_str(), &info) != 0) {
+    } else if (const auto current = CurrentStamp(*normal); !current) {
         entry.error = "missing asset file '" + *normal + "'";
     } else {
         // Stamped before it is read: a change while it loads shows at the next use.
-        const FileStamp found = StampOf(info);
+        const FileStamp found = *current;
         std::optional<FileStamp> stamp;
         if (loader->kept && !thorough_) stamp = found;
         entry.kept = stamp.has_value();
@@ -124,14 +126,25 @@ AssetCache::FileStamp AssetCache::StampOf(const struct ::stat& info) {
     return stamp;
 }
 
-bool AssetCache::Fresh(const Entry& entry) const {
+bool AssetCache::Fresh(const Entry& entry) {
     return !entry.kept || Unchanged(entry);
 }
 
-bool AssetCache::Unchanged(const Entry& entry) const {
+bool AssetCache::Unchanged(const Entry& entry) {
     for (const auto& [path, stamp] : entry.files)
-        if (StampOf(ContentFile(root_, path)) != stamp) return false;
+        if (CurrentStamp(path) != stamp) return false;
     return true;
+}
+
+std::optional<AssetCache::FileStamp> AssetCache::CurrentStamp(const std::string& path) {
+    auto it = seen_.find(path);
+    if (it == seen_.end()) it = seen_.emplace(path, Seen{}).first;
+    Seen& seen = it->second;
+    if (seen.moment != moment_) {
+        seen.stamp = StampOf(ContentFile(root_, path));
+        seen.moment = moment_;
+    }
+    return seen.stamp;
 }
 
 void AssetCache::SetClipVariants(std::string folder, std::string current) {

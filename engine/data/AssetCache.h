@@ -87,6 +87,22 @@ public:
         facts_[{type, path}] = facts;
     }
 
+    // While a batch is open (a scene load), a file looked at once is taken to stay as it was
+    // until the batch ends: a scene load looks at each of its files once, however many of its
+    // objects name them. Outside a batch every load looks again.
+    class Batch {
+    public:
+        explicit Batch(AssetCache& cache) : cache_(cache) {
+            if (cache_.batches_++ == 0) ++cache_.moment_;
+        }
+        ~Batch() { --cache_.batches_; }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        AssetCache& cache_;
+    };
+
     // Drops the assets nothing but the cache holds (failures are kept, to be reported once),
     // but for the kept kinds (see AssetLoaderInfo::kept).
     void ReleaseUnused();
@@ -134,8 +150,11 @@ private:
                                           Diagnostics& diagnostics, std::string& error,
                                           const Entry*& entry);
     // Whether an entry may be given again: all but a kept asset whose files changed.
-    bool Fresh(const Entry& entry) const;
-    bool Unchanged(const Entry& entry) const;
+    bool Fresh(const Entry& entry);
+    bool Unchanged(const Entry& entry);
+    // The stamp of a content file (a normalised path): looked at again unless it was in the
+    // same batch. Nothing when there is no file.
+    std::optional<FileStamp> CurrentStamp(const std::string& path);
 
     std::string root_;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
@@ -148,6 +167,14 @@ private:
     std::string currentVariant_;    // "en/"
     // Where each listed asset came from; an entry goes with its asset.
     std::unordered_map<const void*, std::string> paths_;
+    // What each file looked like, and in which batch (or load outside one).
+    struct Seen {
+        std::optional<FileStamp> stamp;
+        std::uint64_t moment = 0;
+    };
+    std::unordered_map<std::string, Seen> seen_;
+    std::uint64_t moment_ = 1;
+    int batches_ = 0;
 };
 
 }  // namespace engine

@@ -43,6 +43,8 @@ SceneLoader::Result ContentService::LoadScene(std::string_view path, Diagnostics
         diagnostics.Report({*normal, "", ""}, error);
         return {};
     }
+    // The scene's assets are taken as the files were when its load began.
+    AssetCache::Batch batch(pack_->assets());
     SceneLoader loader(world_, diagnostics, &pack_->assets(), this);
     return loader.Load(*document, *normal, parent);
 }

@@ -170,6 +170,44 @@ TEST(TimerWheelTest, ATimerInsideTheCurrentTickWaitsForItsTime) {
     EXPECT_EQ(wheel.size(), 0u);
 }
 
+// A lone wait among frames where nothing is due, which the wheel passes without walking its
+// levels: it must still come out in the first frame its time is reached, never earlier, from
+// every level and from beyond the top one, with frames stepping over the starts of the slots
+// it is brought down through.
+TEST(TimerWheelTest, ALoneWaitIsTakenOnTimeFromAnyLevel) {
+    struct Case {
+        double start, length, frame;
+    };
+    const Case cases[] = {
+        {0, 0.5 / 256, 1.0 / 60},  // inside the first tick
+        {0, 0.39, 1.0 / 60},       // one level up: frames cross its slot before its tick
+        {2.0, 1.0, 1.0 / 60},
+        {5.5, 40, 0.7},
+        {100, 3600, 37.3},
+        {0.25, 1e6, 9001.5},
+        {3, 1e8, 1.3e6},
+        {7, 3e8, 4.1e6},  // beyond the top level
+        {1e6, 2e9, 3.3e7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wait of " << c.length << " s from " << c.start);
+        TimerWheel wheel;
+        std::vector<Timer> got;
+        double now = 0;
+        // Empty frames first, so the clock is not at the wheel's start.
+        for (; now < c.start; now += c.frame) wheel.TakeDue(now, got);
+        const double due = now + c.length;
+        wheel.Insert(Timer{due, 1, 1, 1});
+        for (; now < due; now += c.frame) {
+            wheel.TakeDue(now, got);
+            ASSERT_TRUE(got.empty()) << "taken at " << now << ", due at " << due;
+        }
+        wheel.TakeDue(now, got);
+        ASSERT_EQ(got.size(), 1u) << "not taken at " << now << ", due at " << due;
+        EXPECT_EQ(wheel.size(), 0u);
+    }
+}
+
 }  // namespace
 
 // Waits of 1 to 64 frames, each taken wait begun again, as staggered routines do: what the
