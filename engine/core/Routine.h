@@ -26,8 +26,9 @@ class Scheduler;
 
 class Routine {
 public:
+    // Eight bytes: with the awaiter's eight, a small routine's frame fits one cache line. The
+    // scheduler is the one resuming the routine (Scheduler::Running()).
     struct promise_type {
-        Scheduler* scheduler = nullptr;
         std::uint32_t slot = 0;  // the routine's record in the scheduler, once started
         std::uint32_t generation = 0;
 
@@ -77,17 +78,18 @@ struct Coroutine {
 
 enum class WaitKind { NextFrame, GameSeconds, RealSeconds, EndOfFrame, PhysicsStep };
 
-// The one awaiter type: what to wait for and how long.
+// The one awaiter type: what to wait for and how long. It lives in the frame while the routine
+// waits, so it is kept to eight bytes; lengths are given as floats, so a float loses nothing.
 class Wait {
 public:
-    Wait(WaitKind kind, double seconds) : kind_(kind), seconds_(seconds) {}
+    Wait(WaitKind kind, float seconds) : kind_(kind), seconds_(seconds) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) const;
     void await_resume() const noexcept {}
 
 private:
     WaitKind kind_;
-    double seconds_;
+    float seconds_;
 };
 
 // Seconds of scaled game time. A wait of 0 (or less) resumes in the next frame.

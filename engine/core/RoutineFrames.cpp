@@ -27,6 +27,7 @@ namespace {
 constexpr std::size_t kGrain = 16;  // the alignment operator new gives, and a frame needs
 constexpr std::size_t kClasses = RoutineFrames::kLargestPooled / kGrain;
 constexpr std::size_t kChunkBytes = 64 * 1024;  // also the chunks' alignment
+constexpr std::size_t kLine = 64;
 constexpr std::size_t kMaxBlocks = kChunkBytes / kGrain;
 constexpr std::size_t kMaxWords = kMaxBlocks / 64;
 
@@ -56,7 +57,8 @@ struct Chunk {
     std::uint64_t free[kMaxWords];  // a bit per block; set = free
 
     char* Block(std::size_t i) { return reinterpret_cast<char*>(this) + First() + i * blockBytes; }
-    std::size_t First() const { return (sizeof(Chunk) + kGrain - 1) / kGrain * kGrain; }
+    // Blocks start on a cache line, so a frame of 64 bytes or less is a line of its own.
+    std::size_t First() const { return (sizeof(Chunk) + kLine - 1) / kLine * kLine; }
 };
 
 struct SizeClass {

@@ -36,7 +36,6 @@ Coroutine Scheduler::Start(Component* owner, Routine routine) {
     r.running = false;
     r.stopped = false;
     ++live_;
-    handle.promise().scheduler = this;
     handle.promise().slot = slot;
     handle.promise().generation = r.generation;
     r.previous = 0;
@@ -261,7 +260,8 @@ void Scheduler::ReportException(std::uint32_t slot, std::exception_ptr error) {
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    if (scheduler) scheduler->ReportException(slot, std::current_exception());
+    if (Scheduler* scheduler = Scheduler::Running())
+        scheduler->ReportException(slot, std::current_exception());
 }
 
 // ---- delayed calls ----

@@ -57,6 +57,9 @@ public:
     double gameTime = 0;
     double realTime = 0;
 
+    // The scheduler whose routine is running on this thread right now, if any.
+    static Scheduler* Running() { return running_; }
+
     // Called by the awaiter.
     void Register(const Routine::promise_type& routine, WaitKind kind, double seconds) {
         // A routine that stopped itself is destroyed as it suspends, which makes this entry
@@ -150,13 +153,19 @@ private:
     // Next-frame waits skip the timing wheel: they are the common case of per-frame routines.
     std::vector<Waiter> nextFrame_, incomingNextFrame_;
 
+    // Initialised in place, so reading it needs no call to a thread's initialiser.
+    static inline constinit thread_local Scheduler* running_ = nullptr;
+
     std::multimap<std::pair<double, std::uint64_t>, PendingInvoke> invokes_;
     std::vector<PendingInvoke> incomingInvokes_;
 };
 
 inline void Scheduler::Resume(std::uint32_t slot) {
     records_[slot].running = true;
+    // A routine may start one of another world's scheduler, which runs it at once.
+    Scheduler* const outer = std::exchange(running_, this);
     records_[slot].handle.resume();
+    running_ = outer;
     // Index again: the routine may have started others, which can grow the table.
     Record& r = records_[slot];
     r.running = false;
@@ -164,8 +173,7 @@ inline void Scheduler::Resume(std::uint32_t slot) {
 }
 
 inline void Wait::await_suspend(Routine::Handle handle) const {
-    Routine::promise_type& p = handle.promise();
-    p.scheduler->Register(p, kind_, seconds_);
+    Scheduler::Running()->Register(handle.promise(), kind_, seconds_);
 }
 
 }  // namespace engine

@@ -56,6 +56,12 @@ public:
         co_await WaitForNextFrame();
         throw std::runtime_error("routine failed");
     }
+    // Starts a routine of another world's component from its body, then waits in its own.
+    Routine StartsElsewhere(Waiter* other, std::string label) {
+        other->StartCoroutine(other->WaitOnce(WaitForNextFrame(), label));
+        co_await WaitForSeconds(0.1f);
+        g_trace.push_back("self:resumed");
+    }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -115,6 +121,23 @@ TEST_F(RoutineTest, EachWaitResumesAtItsPoint) {
         local.Frame();
         EXPECT_EQ(g_trace, c.resumeFrame);
     }
+}
+
+TEST_F(RoutineTest, ARoutineStartedInAnotherWorldLeavesTheStarterWaitingInItsOwn) {
+    Build();
+    TestWorld other(0.02);
+    auto* there = other->CreateObject("There")->AddComponent<Waiter>();
+    other.Frame();
+    waiter->StartCoroutine(waiter->StartsElsewhere(there, "there"));
+    EXPECT_EQ(g_trace, Trace{"there:begin"});
+    g_trace.clear();
+    for (int i = 0; i < 10; ++i) other.Frame();  // only the other world's routine is due there
+    EXPECT_EQ(g_trace, Trace{"there:resumed"});
+    g_trace.clear();
+    for (int i = 0; i < 5; ++i) tw.Frame();
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "self:resumed"), 1);
+    EXPECT_EQ(tw->scheduler().LiveRoutines(), 0u);
+    EXPECT_EQ(other->scheduler().LiveRoutines(), 0u);
 }
 
 TEST_F(RoutineTest, GameSecondsFollowTimeScaleAndRealSecondsDoNot) {
