@@ -137,9 +137,7 @@ bool AssetCache::Unchanged(const Entry& entry) {
 }
 
 std::optional<AssetCache::FileStamp> AssetCache::CurrentStamp(const std::string& path) {
-    auto it = seen_.find(path);
-    if (it == seen_.end()) it = seen_.emplace(path, Seen{}).first;
-    Seen& seen = it->second;
+    Seen& seen = seen_.try_emplace(path).first->second;
     if (seen.moment != moment_) {
         seen.stamp = StampOf(ContentFile(root_, path));
         seen.moment = moment_;

@@ -33,33 +33,28 @@ std::optional<std::string> NormalizeContentPath(std::string_view path, std::stri
         error = "path " + quoted() + " is not relative to the content folder (use '/')";
         return std::nullopt;
     }
-    // Paths in content are nearly always normal already ("sprites/ui/star.png"): no empty,
-    // "." or ".." part. Such a path is its own normal form.
-    bool normalAlready = true;
-    for (std::size_t start = 0; start <= path.size() && normalAlready;) {
+    // Paths in content are nearly always normal already ("sprites/ui/star.png"): while no
+    // empty or "." part has been dropped, the path is its own normal form and is not rebuilt.
+    std::string normal;
+    bool asWritten = true;
+    for (std::size_t start = 0; start <= path.size();) {
         std::size_t end = path.find('/', start);
         if (end == std::string_view::npos) end = path.size();
         const std::string_view part = path.substr(start, end - start);
-        normalAlready = !part.empty() && part != "." && part != "..";
-        start = end + 1;
-    }
-    if (normalAlready) return std::string(path);
-    std::string normal;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
         if (part == "..") {
             error = "path " + quoted() + " leaves the content folder";
             return std::nullopt;
         }
-        if (!part.empty() && part != ".") {
+        if (part.empty() || part == ".") {
+            if (asWritten) normal.assign(path.substr(0, start == 0 ? 0 : start - 1));
+            asWritten = false;
+        } else if (!asWritten) {
             if (!normal.empty()) normal += '/';
             normal += part;
         }
         start = end + 1;
     }
+    if (asWritten) return std::string(path);
     if (normal.empty()) {
         error = "path " + quoted() + " names no file";
         return std::nullopt;
